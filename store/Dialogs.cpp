@@ -1,0 +1,116 @@
+#include "Dialogs.h"
+
+#include <QList>
+
+#include <deque>
+#include <variant>
+
+namespace {
+
+using Answer = std::variant<bool, std::optional<QString>>;
+
+struct State
+{
+    Dialogs::Presenter presenter;
+    bool testMode = false;
+    std::deque<Answer> answers;
+    QList<Dialogs::Shown> shown;
+};
+
+State& state()
+{
+    static State s;
+    return s;
+}
+
+template <typename T> std::optional<T> takeAnswer()
+{
+    State& s = state();
+    if (s.answers.empty())
+        return std::nullopt;
+    const Answer a = s.answers.front();
+    s.answers.pop_front();
+    if (const T* v = std::get_if<T>(&a))
+        return *v;
+    qFatal("Dialogs: the queued answer is of another kind than the box shown");
+}
+
+bool scripted()
+{
+    return state().testMode || !state().answers.empty();
+}
+
+} // namespace
+
+void Dialogs::message(const QString& text)
+{
+    state().shown.append({Kind::Plain, {}, text});
+    if (scripted() || !state().presenter.message)
+        return;
+    state().presenter.message(text);
+}
+
+bool Dialogs::confirm(Kind kind, const QString& text)
+{
+    state().shown.append({kind, {}, text});
+    if (scripted() || !state().presenter.confirm) {
+        if (const auto a = takeAnswer<bool>())
+            return *a;
+        return false; // nobody to ask: the safe answer
+    }
+    return state().presenter.confirm(kind, text);
+}
+
+std::optional<QString> Dialogs::input(const QString& title, const QString& prompt, const QString& defaultValue)
+{
+    state().shown.append({Kind::Plain, title, prompt});
+    if (scripted() || !state().presenter.input) {
+        if (const auto a = takeAnswer<std::optional<QString>>())
+            return *a;
+        return std::nullopt;
+    }
+    return state().presenter.input(title, prompt, defaultValue);
+}
+
+void Dialogs::setPresenter(Presenter presenter)
+{
+    state().presenter = std::move(presenter);
+}
+
+void Dialogs::setTestMode(bool on)
+{
+    state().testMode = on;
+}
+
+void Dialogs::queueConfirm(bool yes)
+{
+    state().answers.emplace_back(yes);
+}
+
+void Dialogs::queueInput(std::optional<QString> answer)
+{
+    state().answers.emplace_back(std::move(answer));
+}
+
+const QList<Dialogs::Shown>& Dialogs::shown()
+{
+    return state().shown;
+}
+
+QStringList Dialogs::shownTexts()
+{
+    QStringList out;
+    for (const Shown& s : state().shown)
+        out << s.text;
+    return out;
+}
+
+void Dialogs::clearShown()
+{
+    state().shown.clear();
+}
+
+int Dialogs::pendingAnswers()
+{
+    return int(state().answers.size());
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+// Every message box, question and input box of the program goes through here. The screens' layer installs
+// a presenter that shows real boxes; tests queue answers instead, so no modal box ever blocks a test, and
+// read back the texts that were shown. Logic asks through this too and stays free of widgets.
+namespace Dialogs {
+
+enum class Kind { Plain, Question, Warning, Information, Error };
+
+struct Shown
+{
+    Kind kind = Kind::Plain;
+    QString title;
+    QString text;
+};
+
+// A plain message with an OK button.
+void message(const QString& text);
+// A confirmation of the given kind with Yes and No; true for Yes.
+bool confirm(Kind kind, const QString& text);
+// An input box; nullopt when cancelled.
+std::optional<QString> input(const QString& title, const QString& prompt, const QString& defaultValue = {});
+
+// The real presenter, installed once by the screens' layer.
+struct Presenter
+{
+    std::function<void(const QString&)> message;
+    std::function<bool(Kind, const QString&)> confirm;
+    std::function<std::optional<QString>(const QString&, const QString&, const QString&)> input;
+};
+void setPresenter(Presenter presenter);
+
+// Tests: answers given in order to the next questions and input boxes (a message takes no answer), and
+// everything shown since the last clear. With queued answers or test mode on, nothing is presented.
+void setTestMode(bool on);
+void queueConfirm(bool yes);
+void queueInput(std::optional<QString> answer);
+const QList<Shown>& shown();
+QStringList shownTexts();
+void clearShown();
+int pendingAnswers();
+
+} // namespace Dialogs
