@@ -77,6 +77,17 @@ QStringList TIniFile::sectionKeys(const QString& section) const
     return out;
 }
 
+QStringList TIniFile::sections() const
+{
+    CSimpleIniA::TNamesDepend names;
+    d->ini.GetAllSections(names);
+    names.sort(CSimpleIniA::Entry::LoadOrder());
+    QStringList out;
+    for (const auto& n : names)
+        out << QString::fromUtf8(n.pItem);
+    return out;
+}
+
 bool TIniFile::writeString(const QString& section, const QString& key, const QString& value)
 {
     d->ini.SetValue(utf8(section).c_str(), utf8(key).c_str(), utf8(value).c_str());

@@ -23,6 +23,7 @@ public:
     bool sectionExists(const QString& section) const;
     bool valueExists(const QString& section, const QString& key) const;
     QStringList sectionKeys(const QString& section) const;
+    QStringList sections() const;
 
     // Each write saves the file; false when it could not be written.
     bool writeString(const QString& section, const QString& key, const QString& value);

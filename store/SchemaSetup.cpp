@@ -1,0 +1,156 @@
+#include "SchemaSetup.h"
+
+#include "Clock.h"
+#include "Database.h"
+#include "EngineError.h"
+#include "IniFile.h"
+#include "ProgramFolder.h"
+#include "Schema.h"
+#include "Table.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString quoted(const QString& name)
+{
+    return u'"' + name + u'"';
+}
+
+QString columnSql(const FieldDef& f)
+{
+    switch (f.type) {
+    case FieldType::AutoInc:
+        return quoted(f.name) + u" INTEGER PRIMARY KEY AUTOINCREMENT"_s;
+    case FieldType::String:
+    case FieldType::Memo:
+        return quoted(f.name) + u" TEXT"_s;
+    case FieldType::Float:
+        return quoted(f.name) + u" REAL"_s;
+    case FieldType::Integer:
+        return quoted(f.name) + u" INTEGER"_s;
+    case FieldType::Boolean:
+        return quoted(f.name) + u" BOOLEAN"_s;
+    }
+    return quoted(f.name);
+}
+
+QString createIndexSql(const TableDef& table, const IndexDef& index)
+{
+    QStringList cols;
+    for (const QString& name : index.fields) {
+        const FieldDef* f = table.field(name);
+        const bool text = f && (f->type == FieldType::String || f->type == FieldType::Memo);
+        cols << quoted(f ? f->name : name) + (text ? u" COLLATE NOCASE"_s : QString());
+    }
+    return (index.unique ? u"CREATE UNIQUE INDEX "_s : u"CREATE INDEX "_s) +
+           quoted(SchemaSetup::indexSqlName(table, index)) + u" ON "_s + quoted(table.name) + u" ("_s +
+           cols.join(u", "_s) + u')';
+}
+
+// The row-number primary index is the table's INTEGER PRIMARY KEY itself; every other index is an index
+// object of its own.
+bool needsIndexObject(const TableDef& table, const IndexDef& index)
+{
+    if (!index.primary)
+        return true;
+    const QString rowNumber = table.rowNumberField();
+    return !(index.fields.size() == 1 && index.fields[0].compare(rowNumber, Qt::CaseInsensitive) == 0);
+}
+
+void createIndexes(TDatabase& db, const TableDef& table)
+{
+    const QStringList existing = db.indexNames(table.name);
+    for (const IndexDef& ix : table.indexes) {
+        if (needsIndexObject(table, ix) && !existing.contains(SchemaSetup::indexSqlName(table, ix).toLower()))
+            db.exec(createIndexSql(table, ix));
+    }
+}
+
+void appendSetupDefaults(TDatabase& db)
+{
+    TTable setup(db, u"Setup"_s);
+    setup.open();
+    setup.append();
+    setup.field(u"Reader"_s).setAsString(u"KBTYPE"_s);
+    setup.field(u"Port"_s).setAsString(u"NONE"_s);
+    setup.field(u"ReadStart"_s).setAsFloat(1);
+    setup.field(u"ReadEnd"_s).setAsFloat(5);
+    setup.field(u"CashRate"_s).setAsFloat(0);
+    setup.field(u"CreditRate"_s).setAsFloat(0);
+    setup.field(u"IncentRate"_s).setAsFloat(0);
+    setup.field(u"BirthChk"_s).setAsFloat(1);
+    setup.field(u"MarryChk"_s).setAsFloat(1);
+    setup.field(u"BackupDate"_s).setAsString(Clock::today().toString(u"yyyy-MM-dd"_s));
+    setup.field(u"BackupChk"_s).setAsFloat(0);
+    setup.field(u"Printer"_s).setAsString(u"NONE"_s);
+    setup.field(u"Port2"_s).setAsString(u"NONE"_s);
+    setup.field(u"PrinterUse"_s).setAsBoolean(false);
+    setup.field(u"BackupPath"_s).setAsString(ProgramFolder::file(u"Backup"_s));
+    setup.post();
+    setup.close();
+}
+
+} // namespace
+
+QString SchemaSetup::indexSqlName(const TableDef& table, const IndexDef& index)
+{
+    return table.name + u'_' + (index.name.isEmpty() ? u"PK"_s : index.name);
+}
+
+QString SchemaSetup::createTableSql(const TableDef& table)
+{
+    QStringList cols;
+    for (const FieldDef& f : table.fields)
+        cols << columnSql(f);
+    return u"CREATE TABLE "_s + quoted(table.name) + u" ("_s + cols.join(u", "_s) + u')';
+}
+
+int SchemaSetup::readVersion()
+{
+    TIniFile ini(ProgramFolder::file(u"Drivana.ini"_s));
+    return ini.readInteger(u"VerInfo"_s, u"Ver"_s, OldestVersion);
+}
+
+void SchemaSetup::writeVersion()
+{
+    TIniFile ini(ProgramFolder::file(u"Drivana.ini"_s));
+    ini.writeInteger(u"VerInfo"_s, u"Ver"_s, CurrentVersion);
+}
+
+void SchemaSetup::upgrade(TDatabase& db, int fromVersion)
+{
+    if (fromVersion > OldestVersion)
+        return;
+    try {
+        if (!db.tableExists(u"Account"_s))
+            return;
+        const QStringList cols = db.columnNames(u"Account"_s);
+        if (!cols.contains(u"No"_s, Qt::CaseInsensitive) || cols.contains(u"Num"_s, Qt::CaseInsensitive))
+            return;
+        TTransaction tx(db);
+        db.exec(u"ALTER TABLE \"Account\" RENAME COLUMN \"No\" TO \"Num\""_s);
+        for (const QString& ix : db.indexNames(u"Account"_s))
+            db.exec(u"DROP INDEX "_s + quoted(ix));
+        tx.commit();
+    } catch (const EngineError&) {
+        // An old folder that cannot be upgraded still starts; the version is written all the same.
+    }
+}
+
+void SchemaSetup::createMissing(TDatabase& db)
+{
+    for (const TableDef& table : Schema::tables()) {
+        if (db.tableExists(table.name)) {
+            createIndexes(db, table);
+            continue;
+        }
+        TTransaction tx(db);
+        db.exec(createTableSql(table));
+        createIndexes(db, table);
+        // The settings row comes with its table, so a start cut short never leaves a Setup without it.
+        if (table.name.compare(u"Setup"_s, Qt::CaseInsensitive) == 0)
+            appendSetupDefaults(db);
+        tx.commit();
+    }
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+class TDatabase;
+struct TableDef;
+struct IndexDef;
+
+// Brings a data folder to the current schema at every start: an older folder is upgraded, missing tables
+// are created with their indexes, missing indexes are made again, and a new Setup table gets its row.
+// On an up-to-date folder it changes nothing.
+namespace SchemaSetup {
+
+inline constexpr int CurrentVersion = 120;
+inline constexpr int OldestVersion = 110;
+
+// `Ver` in [VerInfo] of Drivana.ini; a missing file or key counts as the oldest version.
+int readVersion();
+void writeVersion();
+
+// Version 110 named the cash book's row number `No`: rename it `Num` and drop the cash book's indexes so
+// they are made anew. Any failure ends the upgrade silently.
+void upgrade(TDatabase& db, int fromVersion);
+
+// Creates every missing table with its indexes and every missing index of an existing table, in schema
+// order. Throws EngineError with the engine's text when a table or index cannot be made.
+void createMissing(TDatabase& db);
+
+// The SQL that creates a table or its indexes, as this engine writes it.
+QString createTableSql(const TableDef& table);
+QString indexSqlName(const TableDef& table, const IndexDef& index);
+
+} // namespace SchemaSetup

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+// The start-up steps that bring the data folder into being before any window opens: the engine, the alias
+// `Drivana` and its data folder, the schema, the schema version.
+namespace Startup {
+
+struct Result
+{
+    bool ok = true;
+    QString message; // shown before the program ends; empty ends it without a word
+};
+
+inline const QString ApplicationTitle = QStringLiteral("드리바나+");
+
+// Sets DataPath. Each failure stops at its step; later steps do not run and nothing more is written.
+Result prepareDataFolder();
+
+} // namespace Startup

@@ -1,0 +1,592 @@
+#include "Table.h"
+
+#include "Cp949.h"
+#include "Database.h"
+#include "EngineError.h"
+
+#include <QSqlError>
+#include <QSqlRecord>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int BlockSize = 64;      // rows read at once when a grid or the cursor needs a row
+constexpr int CacheLimit = 8192;   // rows kept; beyond it the cache starts again
+
+QString quoted(const QString& name)
+{
+    return u'"' + name + u'"';
+}
+
+QString sqlError(const QSqlQuery& q)
+{
+    const QSqlError e = q.lastError();
+    return (e.databaseText().isEmpty() ? e.text() : e.databaseText()).trimmed();
+}
+
+QSqlQuery run(TDatabase& db, const QString& sql, const QVariantList& values)
+{
+    QSqlQuery q(db.connection());
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        throw EngineError(sqlError(q));
+    for (int i = 0; i < values.size(); ++i)
+        q.bindValue(i, values[i]);
+    if (!q.exec())
+        throw EngineError(sqlError(q));
+    return q;
+}
+
+} // namespace
+
+TTable::TTable(TDatabase& db, const QString& tableName, QObject* parent) : TDataSet(parent), m_db(db)
+{
+    m_def = Schema::table(tableName);
+    if (!m_def)
+        throw EngineError(u"테이블을 찾을 수 없습니다: "_s + tableName);
+    m_fields = m_def->fields;
+    const QString rowNumber = m_def->rowNumberField();
+    m_keyColumn = rowNumber.isEmpty() ? u"rowid"_s : rowNumber;
+    if (const IndexDef* primary = m_def->primaryIndex())
+        m_order = primary->fields;
+    m_db.registerDataSet(this);
+}
+
+TTable::~TTable()
+{
+    m_db.unregisterDataSet(this);
+}
+
+QString TTable::quotedColumns() const
+{
+    QStringList cols;
+    for (const FieldDef& f : m_fields)
+        cols << quoted(f.name);
+    return cols.join(u", "_s);
+}
+
+QString TTable::whereClause(QVariantList& values) const
+{
+    QStringList parts;
+    if (m_master) {
+        parts << quoted(m_fields[m_linkField].name) + u" = ? COLLATE NOCASE"_s;
+        values << m_linkValue;
+    }
+    if (!m_filter.isEmpty()) {
+        parts << u'(' + m_filter + u')';
+        values << m_filterValues;
+    }
+    return parts.isEmpty() ? QString() : u" WHERE "_s + parts.join(u" AND "_s);
+}
+
+QString TTable::orderClause() const
+{
+    QStringList parts;
+    for (const QString& name : m_order) {
+        const FieldDef* f = m_def->field(name);
+        const bool text = f && (f->type == FieldType::String || f->type == FieldType::Memo);
+        parts << quoted(f ? f->name : name) + (text ? u" COLLATE NOCASE"_s : QString());
+    }
+    parts << quoted(m_keyColumn);
+    return u" ORDER BY "_s + parts.join(u", "_s);
+}
+
+void TTable::open()
+{
+    if (active())
+        return;
+    if (!m_db.isOpen())
+        throw EngineError(u"데이터베이스가 열려 있지 않습니다."_s);
+    QStringList marks;
+    for (int i = 0; i < BlockSize; ++i)
+        marks << u"?"_s;
+    m_blockQuery = QSqlQuery(m_db.connection());
+    m_blockQuery.setForwardOnly(true);
+    if (!m_blockQuery.prepare(u"SELECT "_s + quoted(m_keyColumn) + u", "_s + quotedColumns() + u" FROM "_s +
+                              quoted(m_def->name) + u" WHERE "_s + quoted(m_keyColumn) + u" IN ("_s +
+                              marks.join(u',') + u')')) {
+        throw EngineError(sqlError(m_blockQuery));
+    }
+    setState(State::Browse);
+    if (m_master)
+        m_linkValue = masterLinkValue();
+    try {
+        loadKeys();
+    } catch (...) {
+        m_blockQuery = QSqlQuery();
+        setState(State::Inactive);
+        throw;
+    }
+    Q_EMIT rowsReset();
+    Q_EMIT afterOpen();
+    first();
+}
+
+void TTable::close()
+{
+    if (!active())
+        return;
+    m_keys.clear();
+    m_cache.clear();
+    m_buffer.clear();
+    m_blockQuery = QSqlQuery();
+    m_pos = -1;
+    m_eof = m_bof = true;
+    setState(State::Inactive);
+    Q_EMIT rowsReset();
+    Q_EMIT afterClose();
+}
+
+void TTable::refresh()
+{
+    if (!active())
+        return;
+    if (state() != State::Browse) {
+        m_buffer.clear();
+        setState(State::Browse);
+    }
+    const qint64 key = m_pos >= 0 && m_pos < m_keys.size() ? m_keys[m_pos] : -1;
+    const int pos = m_pos;
+    m_cache.clear();
+    loadKeys();
+    Q_EMIT rowsReset();
+    positionOnKey(key, pos);
+}
+
+void TTable::loadKeys()
+{
+    m_keys.clear();
+    m_cache.clear();
+    if (m_master && !masterHasRow())
+        return;
+    QVariantList values;
+    const QString sql = u"SELECT "_s + quoted(m_keyColumn) + u" FROM "_s + quoted(m_def->name) +
+                        whereClause(values) + orderClause();
+    QSqlQuery q = run(m_db, sql, values);
+    while (q.next())
+        m_keys.append(q.value(0).toLongLong());
+}
+
+int TTable::positionOf(qint64 key) const
+{
+    return int(m_keys.indexOf(key));
+}
+
+void TTable::positionOnKey(qint64 key, int fallbackPos)
+{
+    const int pos = key >= 0 ? positionOf(key) : -1;
+    if (pos >= 0) {
+        setPosition(pos);
+    } else if (m_keys.isEmpty()) {
+        setPosition(-1, true, true);
+    } else {
+        setPosition(std::clamp(fallbackPos, 0, int(m_keys.size()) - 1));
+    }
+}
+
+int TTable::recordCount()
+{
+    return int(m_keys.size());
+}
+
+void TTable::fetchBlock(int pos)
+{
+    if (m_cache.size() > CacheLimit)
+        m_cache.clear();
+    QVector<qint64> wanted;
+    for (int p = pos; p < m_keys.size() && wanted.size() < BlockSize; ++p) {
+        if (!m_cache.contains(m_keys[p]))
+            wanted.append(m_keys[p]);
+    }
+    for (int i = 0; i < BlockSize; ++i)
+        m_blockQuery.bindValue(i, i < wanted.size() ? QVariant(wanted[i]) : QVariant(qint64(-1)));
+    if (!m_blockQuery.exec())
+        throw EngineError(sqlError(m_blockQuery));
+    const int n = int(m_fields.size());
+    while (m_blockQuery.next()) {
+        QVariantList values;
+        values.reserve(n);
+        for (int i = 0; i < n; ++i)
+            values.append(m_blockQuery.value(i + 1));
+        m_cache.insert(m_blockQuery.value(0).toLongLong(), values);
+    }
+    m_blockQuery.finish();
+}
+
+const QVariantList* TTable::row(int pos)
+{
+    if (pos < 0 || pos >= m_keys.size())
+        return nullptr;
+    auto it = m_cache.constFind(m_keys[pos]);
+    if (it == m_cache.cend()) {
+        fetchBlock(pos);
+        it = m_cache.constFind(m_keys[pos]);
+        if (it == m_cache.cend())
+            return nullptr; // removed behind this component's back
+    }
+    return &it.value();
+}
+
+QVariant TTable::rowValue(int pos, int field)
+{
+    if ((state() == State::Edit || state() == State::Insert) && pos == m_pos)
+        return m_buffer.value(field);
+    const QVariantList* r = row(pos);
+    return r ? r->value(field) : QVariant();
+}
+
+QVariant TTable::currentValue(int field) const
+{
+    if (state() == State::Edit || state() == State::Insert)
+        return m_buffer.value(field);
+    return const_cast<TTable*>(this)->rowValue(m_pos, field);
+}
+
+void TTable::checkBrowseMode()
+{
+    if (state() == State::Edit || state() == State::Insert)
+        post();
+}
+
+void TTable::append()
+{
+    if (!active())
+        throw EngineError(u"테이블이 열려 있지 않습니다: "_s + m_def->name);
+    checkBrowseMode();
+    m_buffer = QVariantList(m_fields.size());
+    m_original = m_buffer;
+    if (m_master)
+        m_buffer[m_linkField] = m_linkValue;
+    setState(State::Insert);
+}
+
+void TTable::edit()
+{
+    if (!active())
+        throw EngineError(u"테이블이 열려 있지 않습니다: "_s + m_def->name);
+    if (state() == State::Edit || state() == State::Insert)
+        return;
+    const QVariantList* r = row(m_pos);
+    if (!r) {
+        append();
+        return;
+    }
+    m_buffer = *r;
+    m_original = m_buffer;
+    setState(State::Edit);
+}
+
+void TTable::setBufferValue(int field, const QVariant& value)
+{
+    if (state() != State::Edit && state() != State::Insert)
+        throw EngineError(u"편집 상태가 아닙니다: "_s + m_def->name);
+    if (m_fields[field].type == FieldType::AutoInc)
+        throw EngineError(u"자동 번호 필드는 바꿀 수 없습니다: "_s + m_fields[field].name);
+    m_buffer[field] = value;
+}
+
+QVariant TTable::normalized(int field, const QVariant& value) const
+{
+    const FieldDef& f = m_fields[field];
+    if (value.isNull())
+        return QVariant();
+    switch (f.type) {
+    case FieldType::String: {
+        const QString s = Cp949::cut(value.toString(), f.size);
+        return s.isEmpty() ? QVariant() : QVariant(s);
+    }
+    case FieldType::Memo: {
+        const QString s = value.toString();
+        return s.isEmpty() ? QVariant() : QVariant(s);
+    }
+    case FieldType::Float:
+    case FieldType::Integer: {
+        if (value.typeId() == QMetaType::QString) {
+            const QString s = value.toString().trimmed();
+            if (s.isEmpty())
+                return QVariant();
+            bool ok = false;
+            const double d = s.toDouble(&ok);
+            if (!ok)
+                throw EngineError(u"'%1'은(는) 올바른 숫자가 아닙니다: %2"_s.arg(s, f.name));
+            return f.type == FieldType::Float ? QVariant(d) : QVariant(qint64(d));
+        }
+        return f.type == FieldType::Float ? QVariant(value.toDouble()) : QVariant(value.toLongLong());
+    }
+    case FieldType::Boolean:
+        if (value.typeId() == QMetaType::QString)
+            return QVariant(value.toString().compare(u"true"_s, Qt::CaseInsensitive) == 0 ||
+                            value.toString() == u"1"_s);
+        return QVariant(value.toBool());
+    case FieldType::AutoInc:
+        return value;
+    }
+    return value;
+}
+
+void TTable::post()
+{
+    if (state() != State::Edit && state() != State::Insert)
+        return;
+    const bool inserting = state() == State::Insert;
+    QStringList cols;
+    QVariantList values;
+    bool orderChanged = inserting;
+    for (int i = 0; i < m_fields.size(); ++i) {
+        if (m_fields[i].type == FieldType::AutoInc)
+            continue;
+        const QVariant v = normalized(i, m_buffer[i]);
+        if (!inserting && v == normalized(i, m_original[i]) && v.isNull() == m_original[i].isNull())
+            continue;
+        cols << quoted(m_fields[i].name);
+        values << v;
+        if (m_order.contains(m_fields[i].name, Qt::CaseInsensitive) || i == m_linkField)
+            orderChanged = true;
+    }
+
+    qint64 key = -1;
+    if (inserting) {
+        QStringList marks;
+        for (int i = 0; i < cols.size(); ++i)
+            marks << u"?"_s;
+        const QString sql = cols.isEmpty()
+                                ? u"INSERT INTO "_s + quoted(m_def->name) + u" DEFAULT VALUES"_s
+                                : u"INSERT INTO "_s + quoted(m_def->name) + u" ("_s + cols.join(u", "_s) +
+                                      u") VALUES ("_s + marks.join(u", "_s) + u')';
+        QSqlQuery q = run(m_db, sql, values);
+        key = q.lastInsertId().toLongLong();
+    } else {
+        key = m_keys.value(m_pos, -1);
+        if (!cols.isEmpty()) {
+            QStringList sets;
+            for (const QString& c : std::as_const(cols))
+                sets << c + u" = ?"_s;
+            values << key;
+            run(m_db, u"UPDATE "_s + quoted(m_def->name) + u" SET "_s + sets.join(u", "_s) + u" WHERE "_s +
+                          quoted(m_keyColumn) + u" = ?"_s,
+                values);
+        }
+    }
+
+    m_buffer.clear();
+    m_original.clear();
+    m_cache.remove(key);
+    setState(State::Browse);
+    if (orderChanged || !m_filter.isEmpty()) {
+        const int pos = m_pos;
+        loadKeys();
+        Q_EMIT rowsReset();
+        Q_EMIT afterPost();
+        positionOnKey(key, pos);
+    } else {
+        Q_EMIT rowChanged(m_pos);
+        Q_EMIT afterPost();
+    }
+}
+
+void TTable::cancel()
+{
+    if (state() != State::Edit && state() != State::Insert)
+        return;
+    m_buffer.clear();
+    m_original.clear();
+    setState(State::Browse);
+    Q_EMIT rowChanged(m_pos);
+    Q_EMIT afterCancel();
+    Q_EMIT afterScroll();
+}
+
+void TTable::remove()
+{
+    if (state() == State::Insert) {
+        cancel();
+        return;
+    }
+    if (state() == State::Edit)
+        cancel();
+    if (m_pos < 0 || m_pos >= m_keys.size())
+        throw EngineError(u"지울 자료가 없습니다."_s);
+    const qint64 key = m_keys[m_pos];
+    run(m_db, u"DELETE FROM "_s + quoted(m_def->name) + u" WHERE "_s + quoted(m_keyColumn) + u" = ?"_s, {key});
+    m_keys.remove(m_pos);
+    m_cache.remove(key);
+    Q_EMIT rowsReset();
+    Q_EMIT afterDelete();
+    if (m_keys.isEmpty())
+        setPosition(-1, true, true);
+    else
+        setPosition(std::min(m_pos, int(m_keys.size()) - 1));
+}
+
+void TTable::emptyTable()
+{
+    if (state() == State::Edit || state() == State::Insert)
+        cancel();
+    run(m_db, u"DELETE FROM "_s + quoted(m_def->name), {});
+    if (active()) {
+        m_keys.clear();
+        m_cache.clear();
+        Q_EMIT rowsReset();
+        setPosition(-1, true, true);
+    }
+}
+
+void TTable::setIndexName(const QString& name)
+{
+    const IndexDef* ix = m_def->index(name);
+    if (!ix && !name.isEmpty())
+        throw EngineError(u"인덱스를 찾을 수 없습니다: "_s + name);
+    m_indexName = name;
+    m_order = ix ? ix->fields : QStringList();
+    if (active())
+        refresh();
+}
+
+void TTable::setIndexFieldNames(const QString& fields)
+{
+    QStringList order;
+    for (const QString& part : fields.split(u';', Qt::SkipEmptyParts)) {
+        const FieldDef* f = m_def->field(part.trimmed());
+        if (!f)
+            throw EngineError(u"필드를 찾을 수 없습니다: "_s + part.trimmed());
+        order << f->name;
+    }
+    m_indexName.clear();
+    m_order = order;
+    if (active())
+        refresh();
+}
+
+qint64 TTable::firstKeyWhere(const QString& condition, const QVariantList& conditionValues)
+{
+    QVariantList values;
+    QString where = whereClause(values);
+    where += (where.isEmpty() ? u" WHERE "_s : u" AND "_s) + u'(' + condition + u')';
+    values << conditionValues;
+    QSqlQuery q = run(m_db,
+                      u"SELECT "_s + quoted(m_keyColumn) + u" FROM "_s + quoted(m_def->name) + where +
+                          orderClause() + u" LIMIT 1"_s,
+                      values);
+    return q.next() ? q.value(0).toLongLong() : -1;
+}
+
+void TTable::moveToKey(qint64 key)
+{
+    checkBrowseMode();
+    const int pos = positionOf(key);
+    if (pos >= 0)
+        setPosition(pos);
+}
+
+bool TTable::locate(const QString& fieldName, const QVariant& value)
+{
+    const FieldDef* f = m_def->field(fieldName);
+    if (!f)
+        throw EngineError(u"필드를 찾을 수 없습니다: "_s + fieldName);
+    if (!active())
+        return false;
+    checkBrowseMode();
+    const qint64 key = value.isNull() || (value.typeId() == QMetaType::QString && value.toString().isEmpty())
+                           ? firstKeyWhere(quoted(f->name) + u" IS NULL"_s, {})
+                           : firstKeyWhere(quoted(f->name) + u" = ? COLLATE NOCASE"_s, {value});
+    if (key < 0 || positionOf(key) < 0)
+        return false;
+    moveToKey(key);
+    return true;
+}
+
+bool TTable::findKey(const QVariantList& key)
+{
+    if (!active() || key.isEmpty() || key.size() > m_order.size())
+        return false;
+    checkBrowseMode();
+    QStringList parts;
+    for (int i = 0; i < key.size(); ++i)
+        parts << quoted(m_order[i]) + u" = ? COLLATE NOCASE"_s;
+    const qint64 k = firstKeyWhere(parts.join(u" AND "_s), key);
+    if (k < 0 || positionOf(k) < 0)
+        return false;
+    moveToKey(k);
+    return true;
+}
+
+void TTable::findNearest(const QVariantList& key)
+{
+    if (!active() || key.isEmpty() || key.size() > m_order.size())
+        return;
+    checkBrowseMode();
+    QStringList lhs;
+    QStringList marks;
+    for (int i = 0; i < key.size(); ++i) {
+        const FieldDef* f = m_def->field(m_order[i]);
+        const bool text = f && (f->type == FieldType::String || f->type == FieldType::Memo);
+        lhs << quoted(m_order[i]) + (text ? u" COLLATE NOCASE"_s : QString());
+        marks << u"?"_s;
+    }
+    const QString condition = key.size() == 1
+                                  ? lhs[0] + u" >= ?"_s
+                                  : u'(' + lhs.join(u", "_s) + u") >= ("_s + marks.join(u", "_s) + u')';
+    const qint64 k = firstKeyWhere(condition, key);
+    if (k >= 0 && positionOf(k) >= 0)
+        moveToKey(k);
+    else
+        last();
+}
+
+void TTable::setMaster(TTable* master, const QString& linkField)
+{
+    if (m_master)
+        disconnect(m_master, nullptr, this, nullptr);
+    m_master = master;
+    m_linkField = master ? m_def->fieldIndex(linkField) : -1;
+    if (master && m_linkField < 0)
+        throw EngineError(u"필드를 찾을 수 없습니다: "_s + linkField);
+    if (!master)
+        return;
+    for (auto signal : {&TDataSet::afterScroll, &TDataSet::afterOpen, &TDataSet::afterClose,
+                        &TDataSet::rowsReset, &TDataSet::afterPost}) {
+        connect(master, signal, this, &TTable::syncToMaster);
+    }
+    if (active())
+        syncToMaster();
+}
+
+bool TTable::masterHasRow() const
+{
+    return m_master && m_master->active() && m_master->recNo() >= 0;
+}
+
+QVariant TTable::masterLinkValue() const
+{
+    if (!masterHasRow())
+        return QVariant();
+    const int i = m_master->fieldIndex(m_fields[m_linkField].name);
+    return i < 0 ? QVariant() : m_master->value(i);
+}
+
+void TTable::syncToMaster()
+{
+    if (!active())
+        return;
+    const QVariant link = masterLinkValue();
+    if (link == m_linkValue && link.isNull() == m_linkValue.isNull() && !(m_keys.isEmpty() && masterHasRow()))
+        return;
+    if (state() == State::Edit || state() == State::Insert)
+        cancel();
+    m_linkValue = link;
+    loadKeys();
+    Q_EMIT rowsReset();
+    if (m_keys.isEmpty())
+        setPosition(-1, true, true);
+    else
+        setPosition(0, false, true);
+}
+
+void TTable::setFilter(const QString& condition, const QVariantList& values)
+{
+    m_filter = condition;
+    m_filterValues = values;
+    if (active())
+        refresh();
+}

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "DataSet.h"
+
+#include <QHash>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QVector>
+
+class TDatabase;
+
+// A table component: a cursor over one table of the schema in the order of an index, with an edit buffer.
+// It keeps only the row keys of its order and reads rows on demand, in blocks, so a table of a hundred
+// thousand rows opens and scrolls at once. Each post and delete is committed before control returns
+// (inside a TTransaction, with it).
+//
+// A detail component follows a master's current row: it holds only the rows whose link field equals the
+// master's, and a row appended to it gets the master's value.
+class TTable : public TDataSet
+{
+    Q_OBJECT
+public:
+    TTable(TDatabase& db, const QString& tableName, QObject* parent = nullptr);
+    ~TTable() override;
+
+    const TableDef& tableDef() const { return *m_def; }
+    QString tableName() const { return m_def->name; }
+    TDatabase& database() const { return m_db; }
+
+    void open() override;
+    void close() override;
+    void refresh() override;
+    int recordCount() override;
+    QVariant rowValue(int pos, int field) override;
+
+    void append();
+    void edit();
+    void post();
+    void cancel();
+    void remove();
+    void emptyTable();
+
+    // Order: by a named index of the schema (empty: the primary index), or by field names "Gono;GDate".
+    // The current row stays current.
+    void setIndexName(const QString& name);
+    QString indexName() const { return m_indexName; }
+    void setIndexFieldNames(const QString& fields);
+    QStringList orderFields() const { return m_order; }
+
+    // The first row in the current order whose field equals `value`, ignoring case; moves there.
+    bool locate(const QString& fieldName, const QVariant& value);
+    // On the current order: the first row whose leading key fields equal `key` (ignoring case).
+    bool findKey(const QVariantList& key);
+    // The first row whose key is at or after `key`; the last row when none is.
+    void findNearest(const QVariantList& key);
+
+    void setMaster(TTable* master, const QString& linkField);
+    TTable* master() const { return m_master; }
+
+    // Rows may be narrowed by a condition on fields with bound values ("Status = ?"); applied on open and
+    // refresh. The condition is program text; operator input comes only through `values`.
+    void setFilter(const QString& condition, const QVariantList& values = {});
+
+    void setBufferValue(int field, const QVariant& value) override;
+
+protected:
+    void checkBrowseMode() override;
+    QVariant currentValue(int field) const override;
+
+private:
+    QString quotedColumns() const;
+    QString whereClause(QVariantList& values) const;
+    QString orderClause() const;
+    void loadKeys();
+    void positionOnKey(qint64 key, int fallbackPos);
+    int positionOf(qint64 key) const;
+    const QVariantList* row(int pos);
+    void fetchBlock(int pos);
+    QVariant normalized(int field, const QVariant& value) const;
+    void syncToMaster();
+    QVariant masterLinkValue() const;
+    bool masterHasRow() const;
+    void moveToKey(qint64 key);
+    qint64 firstKeyWhere(const QString& condition, const QVariantList& values);
+
+    TDatabase& m_db;
+    const TableDef* m_def;
+    QString m_keyColumn; // the row number field, or rowid where a table has none
+    QString m_indexName;
+    QStringList m_order;
+    TTable* m_master = nullptr;
+    int m_linkField = -1;
+    QVariant m_linkValue;
+    QString m_filter;
+    QVariantList m_filterValues;
+
+    QVector<qint64> m_keys;
+    QHash<qint64, QVariantList> m_cache;
+    QSqlQuery m_blockQuery;
+    QVariantList m_buffer;
+    QVariantList m_original;
+};
