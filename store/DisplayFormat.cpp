@@ -1,0 +1,170 @@
+#include "DisplayFormat.h"
+
+#include <QStringList>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Section
+{
+    QString prefix;
+    QString suffix;
+    bool thousands = false;
+    int minInt = 0;
+    int minDec = 0;
+    int maxDec = 0;
+    bool hasDigits = false;
+};
+
+QStringList splitSections(const QString& format)
+{
+    QStringList sections;
+    QString current;
+    QChar quote;
+    for (const QChar c : format) {
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == u'\'' || c == u'"') {
+            quote = c;
+        } else if (c == u';') {
+            sections.append(current);
+            current.clear();
+            continue;
+        }
+        current.append(c);
+    }
+    sections.append(current);
+    return sections;
+}
+
+Section parseSection(const QString& text)
+{
+    Section s;
+    bool afterPoint = false;
+    bool zeroSeen = false;
+    int intPlaces = 0;
+    int decPlaces = 0;
+    QString literal;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\'' || c == u'"') {
+            const qsizetype close = text.indexOf(c, i + 1);
+            const qsizetype end = close < 0 ? text.size() : close;
+            literal += text.mid(i + 1, end - i - 1);
+            i = end;
+        } else if (c == u'0' || c == u'#') {
+            if (!s.hasDigits)
+                s.prefix = literal;
+            literal.clear();
+            s.hasDigits = true;
+            if (afterPoint) {
+                ++decPlaces;
+                if (c == u'0')
+                    s.minDec = decPlaces;
+            } else {
+                zeroSeen = zeroSeen || c == u'0';
+                if (zeroSeen)
+                    ++s.minInt;
+                ++intPlaces;
+            }
+        } else if (c == u',') {
+            s.thousands = true;
+        } else if (c == u'.' && !afterPoint) {
+            afterPoint = true;
+        } else {
+            literal += c;
+        }
+    }
+    if (s.hasDigits)
+        s.suffix = literal;
+    else
+        s.prefix = literal;
+    s.maxDec = decPlaces;
+    return s;
+}
+
+// The magnitude rounded to `decimals` places as a string of digits (the last `decimals` are the fraction).
+// Going through 15 significant digits first keeps 1.005 from rounding as 1.00499999...
+QString roundedDigits(double magnitude, int decimals)
+{
+    const double scaled = magnitude * std::pow(10.0, decimals);
+    const double tidy = QString::number(scaled, 'g', 15).toDouble();
+    QString digits = QString::number(std::round(tidy), 'f', 0);
+    if (digits.size() < decimals + 1)
+        digits = QString(decimals + 1 - digits.size(), u'0') + digits;
+    return digits;
+}
+
+QString render(const Section& s, const QString& digits, bool minus)
+{
+    QString intPart = digits.left(digits.size() - s.maxDec);
+    QString frac = digits.right(s.maxDec);
+    while (frac.size() > s.minDec && frac.endsWith(u'0'))
+        frac.chop(1);
+    while (!intPart.isEmpty() && intPart.front() == u'0')
+        intPart.remove(0, 1);
+    if (intPart.size() < s.minInt)
+        intPart = QString(s.minInt - intPart.size(), u'0') + intPart;
+    if (s.thousands)
+        for (qsizetype pos = intPart.size() - 3; pos > 0; pos -= 3)
+            intPart.insert(pos, u',');
+    QString out = minus ? u"-"_s : QString();
+    out += s.prefix + intPart;
+    if (!frac.isEmpty())
+        out += u'.' + frac;
+    return out + s.suffix;
+}
+
+} // namespace
+
+QString FormatFloat(const QString& format, double value)
+{
+    if (format.isEmpty() || !std::isfinite(value))
+        return QString::number(value, 'g', 15);
+
+    const QStringList texts = splitSections(format);
+    const Section positive = parseSection(texts.at(0));
+    const bool negative = value < 0;
+    const bool ownNegative = negative && texts.size() > 1 && !texts.at(1).isEmpty();
+    const Section chosen = ownNegative ? parseSection(texts.at(1)) : positive;
+
+    const QString digits = roundedDigits(std::fabs(value), chosen.maxDec);
+    const bool zero = digits.count(u'0') == digits.size();
+    if (zero) {
+        // A value that rounds to nothing shows as zero, never as "-0".
+        const bool ownZero = texts.size() > 2 && !texts.at(2).isEmpty();
+        const Section z = ownZero ? parseSection(texts.at(2)) : positive;
+        return render(z, roundedDigits(0, z.maxDec), false);
+    }
+    return render(chosen, digits, negative && !ownNegative);
+}
+
+QString FormatAmount(double value)
+{
+    return FormatFloat(u",0"_s, value);
+}
+
+double ParseAmount(const QString& text, bool* ok)
+{
+    QString s;
+    s.reserve(text.size());
+    for (const QChar c : text)
+        if (c != u',' && !c.isSpace())
+            s.append(c);
+    bool valid = true;
+    double value = 0;
+    if (!s.isEmpty()) {
+        value = s.toDouble(&valid);
+        if (!valid || !std::isfinite(value)) {
+            valid = false;
+            value = 0;
+        }
+    }
+    if (ok)
+        *ok = valid;
+    return value;
+}
