@@ -351,9 +351,9 @@ void TTable::post()
         for (int i = 0; i < cols.size(); ++i)
             marks << u"?"_s;
         const QString sql = cols.isEmpty()
-                                ? u"INSERT INTO "_s + quoted(m_def->name) + u" DEFAULT VALUES"_s
-                                : u"INSERT INTO "_s + quoted(m_def->name) + u" ("_s + cols.join(u", "_s) +
-                                      u") VALUES ("_s + marks.join(u", "_s) + u')';
+                                ? QString(u"INSERT INTO "_s + quoted(m_def->name) + u" DEFAULT VALUES"_s)
+                                : QString(u"INSERT INTO "_s + quoted(m_def->name) + u" ("_s + cols.join(u", "_s) +
+                                      u") VALUES ("_s + marks.join(u", "_s) + u')');
         QSqlQuery q = run(m_db, sql, values);
         key = q.lastInsertId().toLongLong();
     } else {
@@ -525,8 +525,8 @@ void TTable::findNearest(const QVariantList& key)
         marks << u"?"_s;
     }
     const QString condition = key.size() == 1
-                                  ? lhs[0] + u" >= ?"_s
-                                  : u'(' + lhs.join(u", "_s) + u") >= ("_s + marks.join(u", "_s) + u')';
+                                  ? QString(lhs[0] + u" >= ?"_s)
+                                  : QString(u'(' + lhs.join(u", "_s) + u") >= ("_s + marks.join(u", "_s) + u')');
     const qint64 k = firstKeyWhere(condition, key);
     if (k >= 0 && positionOf(k) >= 0)
         moveToKey(k);

@@ -1,0 +1,300 @@
+#include "AppState.h"
+#include "Database.h"
+#include "EngineError.h"
+#include "Startup.h"
+#include "Table.h"
+#include "TestFolder.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+// The table component's cursor semantics on the real schema in a fresh data folder.
+class TestTable : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestFolder> folder;
+    std::unique_ptr<TDatabase> db;
+
+    void addMember(TTable& t, const QString& gono, const QString& name)
+    {
+        t.append();
+        t.field(u"Gono"_s).setAsString(gono);
+        t.field(u"Name"_s).setAsString(name);
+        t.post();
+    }
+
+    QStringList column(TTable& t, const QString& field)
+    {
+        QStringList out;
+        for (t.first(); !t.eof(); t.next())
+            out << t.field(field).asString();
+        return out;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        folder = std::make_unique<TestFolder>();
+        QVERIFY(Startup::prepareDataFolder().ok);
+        db = std::make_unique<TDatabase>();
+        db->open(DataPath);
+    }
+    void cleanup()
+    {
+        db.reset();
+        folder.reset();
+    }
+
+    void postIsReadBackByAnotherComponent()
+    {
+        TTable t(*db, u"GOMAST"_s); // table names ignore case
+        t.open();
+        QCOMPARE(t.tableName(), u"GoMast"_s);
+        t.append();
+        QCOMPARE(t.state(), TDataSet::State::Insert);
+        t.field(u"gono"_s).setAsString(u"0001"_s);
+        t.field(u"Name"_s).setAsString(u"가나다라마바사아자차카"_s); // 11 syllables, 22 bytes
+        t.field(u"Incount"_s).setAsFloat(3);
+        t.field(u"RacaNo1"_s).setAsInteger(12);
+        t.post();
+        QCOMPARE(t.state(), TDataSet::State::Browse);
+        QCOMPARE(t.recordCount(), 1);
+        QVERIFY(t.field(u"No"_s).asInteger() > 0);
+
+        TTable other(*db, u"Gomast"_s);
+        other.open();
+        QCOMPARE(other.recordCount(), 1);
+        QCOMPARE(other.field(u"Name"_s).asString(), u"가나다라마바사아자차"_s);
+        QCOMPARE(other.field(u"Incount"_s).asFloat(), 3.0);
+        QCOMPARE(other.field(u"RacaNo1"_s).asInteger(), 12);
+        QVERIFY(other.field(u"Juno"_s).isNull());
+    }
+
+    void writesOutsideEditAreRefused()
+    {
+        TTable t(*db, u"GoMast"_s);
+        t.open();
+        addMember(t, u"0001"_s, u"홍길동"_s);
+        QVERIFY_THROWS_EXCEPTION(EngineError, t.field(u"Name"_s).setAsString(u"x"_s));
+        t.edit();
+        QVERIFY_THROWS_EXCEPTION(EngineError, t.field(u"No"_s).setAsInteger(99));
+        QVERIFY_THROWS_EXCEPTION(EngineError, t.field(u"Incount"_s).setAsString(u"abc"_s), t.post());
+        t.cancel();
+        QVERIFY_THROWS_EXCEPTION(EngineError, t.field(u"NoSuchField"_s));
+    }
+
+    void navigationFollowsDatasetRules()
+    {
+        TTable t(*db, u"GoMast"_s);
+        t.open();
+        t.first();
+        QVERIFY(t.eof() && t.bof());
+        QCOMPARE(t.recNo(), -1);
+        addMember(t, u"0001"_s, u"A"_s);
+        addMember(t, u"0002"_s, u"B"_s);
+        t.first();
+        QVERIFY(t.bof() && !t.eof());
+        t.next();
+        QCOMPARE(t.field(u"Gono"_s).asString(), u"0002"_s);
+        QVERIFY(!t.eof());
+        t.next(); // past the last row: eof, still on the last row
+        QVERIFY(t.eof());
+        QCOMPARE(t.field(u"Gono"_s).asString(), u"0002"_s);
+        t.prior();
+        QCOMPARE(t.field(u"Gono"_s).asString(), u"0001"_s);
+        t.prior();
+        QVERIFY(t.bof());
+        QCOMPARE(t.field(u"Gono"_s).asString(), u"0001"_s);
+        QCOMPARE(column(t, u"Gono"_s), (QStringList{u"0001"_s, u"0002"_s}));
+    }
+
+    void orderByIndexIgnoresCaseAndKeepsCurrentRow()
+    {
+        TTable t(*db, u"GoMast"_s);
+        t.open();
+        addMember(t, u"0003"_s, u"bob"_s);
+        addMember(t, u"0001"_s, u"Carol"_s);
+        addMember(t, u"0002"_s, u"alice"_s);
+        QCOMPARE(column(t, u"Gono"_s), (QStringList{u"0003"_s, u"0001"_s, u"0002"_s})); // primary: row number
+        t.setIndexName(u"iname"_s);
+        QCOMPARE(column(t, u"Name"_s), (QStringList{u"alice"_s, u"bob"_s, u"Carol"_s}));
+        t.locate(u"Name"_s, u"BOB"_s);
+        t.setIndexFieldNames(u"Gono"_s);
+        QCOMPARE(t.field(u"Name"_s).asString(), u"bob"_s);
+        QCOMPARE(t.recNo(), 2);
+        QVERIFY_THROWS_EXCEPTION(EngineError, t.setIndexName(u"INoSuch"_s));
+    }
+
+    void searches_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("found");
+        QTest::addColumn<QString>("gono");
+        QTest::newRow("locate ignores case") << "locate" << "KIM" << true << "0005";
+        QTest::newRow("locate misses") << "locate" << "Lee" << false << "0001";
+        QTest::newRow("findKey exact") << "findKey" << "0005" << true << "0005";
+        QTest::newRow("findKey misses") << "findKey" << "0004" << false << "0001";
+        QTest::newRow("nearest after") << "nearest" << "0002" << true << "0005";
+        QTest::newRow("nearest exact") << "nearest" << "0001" << true << "0001";
+        QTest::newRow("nearest past the end: last row") << "nearest" << "9999" << true << "0009";
+    }
+    void searches()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, key);
+        QFETCH(bool, found);
+        QFETCH(QString, gono);
+        TTable t(*db, u"GoMast"_s);
+        t.open();
+        addMember(t, u"0009"_s, u"park"_s);
+        addMember(t, u"0005"_s, u"kim"_s);
+        addMember(t, u"0001"_s, u"choi"_s);
+        t.setIndexName(u"IGono"_s);
+        t.first();
+        bool ok = true;
+        if (how == u"locate"_s)
+            ok = t.locate(u"Name"_s, key);
+        else if (how == u"findKey"_s)
+            ok = t.findKey({key});
+        else
+            t.findNearest({key});
+        QCOMPARE(ok, found);
+        QCOMPARE(t.field(u"Gono"_s).asString(), gono);
+    }
+
+    void editCancelAndRemove()
+    {
+        TTable t(*db, u"GoMast"_s);
+        t.open();
+        addMember(t, u"0001"_s, u"A"_s);
+        addMember(t, u"0002"_s, u"B"_s);
+        addMember(t, u"0003"_s, u"C"_s);
+        t.first();
+        t.edit();
+        t.field(u"Name"_s).setAsString(u"changed"_s);
+        QCOMPARE(t.field(u"Name"_s).asString(), u"changed"_s);
+        t.cancel();
+        QCOMPARE(t.field(u"Name"_s).asString(), u"A"_s);
+        t.edit();
+        t.field(u"Name"_s).setAsString(u"A2"_s);
+        t.next(); // leaving the row posts it
+        t.first();
+        QCOMPARE(t.field(u"Name"_s).asString(), u"A2"_s);
+
+        QSignalSpy deleted(&t, &TDataSet::afterDelete);
+        t.next();
+        t.remove(); // the next row becomes current
+        QCOMPARE(deleted.count(), 1);
+        QCOMPARE(t.field(u"Gono"_s).asString(), u"0003"_s);
+        t.remove(); // the last row gone: the new last row
+        QCOMPARE(t.field(u"Gono"_s).asString(), u"0001"_s);
+        QCOMPARE(t.recordCount(), 1);
+        t.emptyTable();
+        QCOMPARE(t.recordCount(), 0);
+        TTable other(*db, u"GoMast"_s);
+        other.open();
+        QCOMPARE(other.recordCount(), 0);
+    }
+
+    void detailFollowsMaster()
+    {
+        TTable members(*db, u"GoMast"_s);
+        TTable visits(*db, u"Visit"_s);
+        visits.setIndexName(u"IGono"_s);
+        visits.setMaster(&members, u"Gono"_s);
+        members.open();
+        visits.open();
+        QCOMPARE(visits.recordCount(), 0); // no member, no rows
+        addMember(members, u"0001"_s, u"A"_s);
+        addMember(members, u"0002"_s, u"B"_s);
+        members.first();
+        for (int i = 0; i < 2; ++i) {
+            visits.append(); // the row gets the member's number without being told
+            visits.field(u"Incount"_s).setAsFloat(1);
+            visits.post();
+        }
+        QCOMPARE(visits.recordCount(), 2);
+        QCOMPARE(visits.field(u"Gono"_s).asString(), u"0001"_s);
+        members.next();
+        QCOMPARE(visits.recordCount(), 0);
+        visits.append();
+        visits.post();
+        QCOMPARE(visits.field(u"Gono"_s).asString(), u"0002"_s);
+        members.first();
+        QCOMPARE(visits.recordCount(), 2);
+        members.close();
+        QCOMPARE(visits.recordCount(), 0);
+    }
+
+    void transactionRollsBackUnlessCommitted()
+    {
+        TTable members(*db, u"GoMast"_s);
+        TTable visits(*db, u"Visit"_s);
+        members.open();
+        visits.open();
+        addMember(members, u"0001"_s, u"A"_s);
+        {
+            TTransaction tx(*db);
+            members.edit();
+            members.field(u"Name"_s).setAsString(u"B"_s);
+            members.post();
+            visits.append();
+            visits.field(u"Gono"_s).setAsString(u"0001"_s);
+            visits.post();
+            QCOMPARE(visits.recordCount(), 1);
+        } // not committed
+        QCOMPARE(visits.recordCount(), 0);
+        QCOMPARE(members.field(u"Name"_s).asString(), u"A"_s);
+        {
+            TTransaction tx(*db);
+            {
+                TTransaction inner(*db);
+                visits.append();
+                visits.post();
+            } // the inner part undone alone
+            addMember(members, u"0002"_s, u"C"_s);
+            tx.commit();
+        }
+        QCOMPARE(visits.recordCount(), 0);
+        QCOMPARE(members.recordCount(), 2);
+    }
+
+    void uniqueKeyRefusedAndEditKept()
+    {
+        TTable temp(*db, u"Temp"_s);
+        temp.open();
+        temp.append();
+        temp.field(u"Gdate"_s).setAsString(u"2026-12-01"_s);
+        temp.post();
+        temp.append();
+        temp.field(u"Gdate"_s).setAsString(u"2026-12-01"_s);
+        QVERIFY_THROWS_EXCEPTION(EngineError, temp.post());
+        QCOMPARE(temp.state(), TDataSet::State::Insert);
+        temp.cancel();
+        QCOMPARE(temp.recordCount(), 1);
+    }
+
+    void signalsForGrids()
+    {
+        TTable t(*db, u"GoMast"_s);
+        t.open();
+        addMember(t, u"0001"_s, u"A"_s);
+        QSignalSpy posted(&t, &TDataSet::afterPost);
+        QSignalSpy scrolled(&t, &TDataSet::afterScroll);
+        QSignalSpy changed(&t, &TDataSet::rowChanged);
+        t.edit();
+        t.field(u"Tel1"_s).setAsString(u"02-123-4567"_s);
+        t.post(); // not an order field: the row changes in place
+        QCOMPARE(posted.count(), 1);
+        QCOMPARE(changed.count(), 1);
+        t.first();
+        QVERIFY(scrolled.count() >= 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTable)
+#include "tst_table.moc"
