@@ -1,0 +1,181 @@
+#include "AppState.h"
+#include "Clock.h"
+#include "Database.h"
+#include "IniFile.h"
+#include "ProgramFolder.h"
+#include "Schema.h"
+#include "SchemaSetup.h"
+#include "Startup.h"
+#include "Table.h"
+#include "TestFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlQuery>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+// Creation and upgrade of a data folder, checked through the database's own catalogue.
+class TestSchemaSetup : public QObject
+{
+    Q_OBJECT
+
+    static QStringList catalogue(TDatabase& db)
+    {
+        QStringList out;
+        QSqlQuery q(db.connection());
+        q.exec(u"SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY type, name"_s);
+        while (q.next())
+            out << q.value(0).toString() + u'|' + q.value(1).toString() + u'|' + q.value(3).toString();
+        return out;
+    }
+
+    static QString iniVersion()
+    {
+        return TIniFile(ProgramFolder::file(u"Drivana.ini"_s)).readString(u"VerInfo"_s, u"Ver"_s);
+    }
+
+private Q_SLOTS:
+    void freshFolderGetsEveryTableIndexAndSettingsRow()
+    {
+        TestFolder folder;
+        Clock::setFixed(QDateTime(QDate(2026, 12, 16), QTime(9, 0)));
+        const auto r = Startup::prepareDataFolder();
+        QVERIFY2(r.ok, qPrintable(r.message));
+        QCOMPARE(QDir(DataPath).absolutePath(), QDir(folder.dataPath()).absolutePath());
+        QCOMPARE(iniVersion(), u"120"_s);
+
+        TDatabase db;
+        db.open(DataPath);
+        for (const TableDef& t : Schema::tables()) {
+            QVERIFY2(db.tableExists(t.name), qPrintable(t.name));
+            const QStringList cols = db.columnNames(t.name);
+            QCOMPARE(cols.size(), t.fields.size());
+            for (int i = 0; i < cols.size(); ++i)
+                QCOMPARE(cols[i], t.fields[i].name);
+            const QStringList indexes = db.indexNames(t.name);
+            for (const IndexDef& ix : t.indexes) {
+                if (!ix.name.isEmpty())
+                    QVERIFY2(indexes.contains(SchemaSetup::indexSqlName(t, ix).toLower()),
+                             qPrintable(t.name + u' ' + ix.name));
+            }
+        }
+        TTable setup(db, u"Setup"_s);
+        setup.open();
+        QCOMPARE(setup.recordCount(), 1);
+        QCOMPARE(setup.field(u"Reader"_s).asString(), u"KBTYPE"_s);
+        QCOMPARE(setup.field(u"Port"_s).asString(), u"NONE"_s);
+        QCOMPARE(setup.field(u"ReadStart"_s).asFloat(), 1.0);
+        QCOMPARE(setup.field(u"ReadEnd"_s).asFloat(), 5.0);
+        QCOMPARE(setup.field(u"BirthChk"_s).asFloat(), 1.0);
+        QCOMPARE(setup.field(u"MarryChk"_s).asFloat(), 1.0);
+        QCOMPARE(setup.field(u"CashRate"_s).asFloat(), 0.0);
+        QCOMPARE(setup.field(u"BackupChk"_s).asFloat(), 0.0);
+        QCOMPARE(setup.field(u"BackupDate"_s).asString(), u"2026-12-16"_s);
+        QCOMPARE(setup.field(u"Printer"_s).asString(), u"NONE"_s);
+        QCOMPARE(setup.field(u"Port2"_s).asString(), u"NONE"_s);
+        QCOMPARE(setup.field(u"PrinterUse"_s).asBoolean(), false);
+        QVERIFY(setup.field(u"TitleStr"_s).isNull());
+        QCOMPARE(setup.field(u"BackupPath"_s).asString(), ProgramFolder::file(u"Backup"_s));
+        for (const QString& empty : {u"User"_s, u"UserList"_s, u"GoMast"_s}) {
+            TTable t(db, empty);
+            t.open();
+            QCOMPARE(t.recordCount(), 0);
+        }
+    }
+
+    void secondStartChangesNothing()
+    {
+        TestFolder folder;
+        QVERIFY(Startup::prepareDataFolder().ok);
+        QStringList before;
+        {
+            TDatabase db;
+            db.open(DataPath);
+            before = catalogue(db);
+        }
+        QFile stray(folder.dataPath() + u"/notes.txt"_s); // not the engine's: never touched
+        QVERIFY(stray.open(QIODevice::WriteOnly));
+        stray.write("keep");
+        stray.close();
+        QVERIFY(Startup::prepareDataFolder().ok);
+        TDatabase db;
+        db.open(DataPath);
+        QCOMPARE(catalogue(db), before);
+        QCOMPARE(db.scalar(u"SELECT count(*) FROM Setup"_s).toInt(), 1);
+        QVERIFY(stray.open(QIODevice::ReadOnly));
+        QCOMPARE(stray.readAll(), QByteArray("keep"));
+    }
+
+    void version110CashBookIsUpgraded()
+    {
+        TestFolder folder;
+        QVERIFY(QDir().mkdir(folder.dataPath()));
+        {
+            TDatabase db;
+            db.open(folder.dataPath());
+            db.exec(u"CREATE TABLE Account (\"No\" INTEGER PRIMARY KEY AUTOINCREMENT, GDate TEXT, "
+                    "GaejungCode TEXT, GaejungName TEXT, InOutText TEXT, Inpay REAL, Outpay REAL, Janpay REAL)"_s);
+            db.exec(u"CREATE INDEX Account_iGDate ON Account (GDate, \"No\")"_s);
+            db.exec(u"INSERT INTO Account (\"No\", GDate, Inpay) VALUES (7, '2020-01-01', 1000), "
+                    "(9, '2020-01-02', 2000)"_s);
+        }
+        QVERIFY(Startup::prepareDataFolder().ok); // no Drivana.ini: version 110
+        TDatabase db;
+        db.open(DataPath);
+        QVERIFY(db.columnNames(u"Account"_s).contains(u"Num"_s));
+        QVERIFY(!db.columnNames(u"Account"_s).contains(u"No"_s));
+        QCOMPARE(db.scalar(u"SELECT group_concat(Num || ':' || Inpay) FROM Account"_s).toString(),
+                 u"7:1000.0,9:2000.0"_s);
+        QVERIFY(db.indexNames(u"Account"_s).contains(u"account_igdate"_s));
+        QVERIFY(db.scalar(u"SELECT sql FROM sqlite_master WHERE name='Account_iGDate'"_s)
+                    .toString()
+                    .contains(u"\"Num\""_s));
+        QCOMPARE(iniVersion(), u"120"_s);
+        TTable account(db, u"Account"_s); // the component reads it under the new name
+        account.open();
+        QCOMPARE(account.recordCount(), 2);
+        QCOMPARE(account.field(u"Num"_s).asInteger(), 7);
+    }
+
+    void missingVersionWithCurrentCashBookChangesNothing()
+    {
+        TestFolder folder;
+        QVERIFY(Startup::prepareDataFolder().ok);
+        QFile::remove(ProgramFolder::file(u"Drivana.ini"_s));
+        QStringList before;
+        {
+            TDatabase db;
+            db.open(DataPath);
+            before = catalogue(db);
+        }
+        QVERIFY(Startup::prepareDataFolder().ok);
+        TDatabase db;
+        db.open(DataPath);
+        QCOMPARE(catalogue(db), before);
+    }
+
+    void lostIndexesAreMadeAgainRowsKept()
+    {
+        TestFolder folder;
+        QVERIFY(Startup::prepareDataFolder().ok);
+        {
+            TDatabase db;
+            db.open(DataPath);
+            db.exec(u"INSERT INTO GoMast (Gono, Name) VALUES ('0001', 'A')"_s);
+            db.exec(u"DROP INDEX GoMast_IName"_s);
+            db.exec(u"DROP INDEX GoMast_IGono"_s);
+            db.exec(u"DELETE FROM Setup"_s); // an empty Setup stays empty
+        }
+        QVERIFY(Startup::prepareDataFolder().ok);
+        TDatabase db;
+        db.open(DataPath);
+        QCOMPARE(db.indexNames(u"GoMast"_s), (QStringList{u"gomast_igono"_s, u"gomast_iname"_s}));
+        QCOMPARE(db.scalar(u"SELECT count(*) FROM GoMast"_s).toInt(), 1);
+        QCOMPARE(db.scalar(u"SELECT count(*) FROM Setup"_s).toInt(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSchemaSetup)
+#include "tst_schema_setup.moc"

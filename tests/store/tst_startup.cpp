@@ -1,0 +1,119 @@
+#include "AppState.h"
+#include "Engine.h"
+#include "IniFile.h"
+#include "ProgramFolder.h"
+#include "Startup.h"
+#include "TestFolder.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+// The start-up steps up to the schema version: each failure stops with its message and writes nothing more.
+class TestStartup : public QObject
+{
+    Q_OBJECT
+
+    static QStringList filesUnder(const QString& path)
+    {
+        QStringList out;
+        QDirIterator it(path, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            out << QDir(path).relativeFilePath(it.next());
+        out.sort();
+        return out;
+    }
+
+private Q_SLOTS:
+    void cleanup()
+    {
+        Engine::setDriverName({});
+    }
+
+    void firstStartMakesAliasFolderAndVersion()
+    {
+        TestFolder folder;
+        const auto r = Startup::prepareDataFolder();
+        QVERIFY2(r.ok, qPrintable(r.message));
+        QCOMPARE(Engine::aliasNames(), QStringList{u"Drivana"_s});
+        QCOMPARE(QDir::fromNativeSeparators(Engine::aliasParams(u"Drivana"_s).value(u"PATH"_s)), folder.dataPath());
+        QVERIFY(QFile::exists(folder.dataPath() + u"/Drivana.db"_s));
+        QCOMPARE(TIniFile(folder.file(u"Drivana.ini"_s)).readInteger(u"VerInfo"_s, u"Ver"_s), 120);
+    }
+
+    void existingAliasInOtherCaseIsUsed()
+    {
+        TestFolder folder;
+        const QString elsewhere = folder.file(u"Elsewhere"_s);
+        Engine::addAlias(u"DRIVANA"_s, {{u"PATH"_s, elsewhere}});
+        QVERIFY(Startup::prepareDataFolder().ok);
+        QCOMPARE(Engine::aliasNames(), QStringList{u"DRIVANA"_s});
+        QCOMPARE(DataPath, elsewhere);
+        QVERIFY(QFile::exists(elsewhere + u"/Drivana.db"_s)); // the deleted folder made again
+        QVERIFY(!QDir(folder.dataPath()).exists());
+    }
+
+    void failures_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no engine") << "noDriver" << u"볼랜드 데이터 베이스 엔진를 설치하세요."_s;
+        QTest::newRow("alias cannot be saved") << "configIsFolder" << u"데이터 경로를 설정할 수 없습니다."_s;
+        QTest::newRow("alias without a path") << "emptyPath" << u"데이터 경로를 알 수 없습니다."_s;
+        QTest::newRow("data folder's parent missing") << "noParent" << u"데이터 경로를 만들 수 없습니다."_s;
+    }
+    void failures()
+    {
+        QFETCH(QString, setup);
+        QFETCH(QString, message);
+        TestFolder folder;
+        if (setup == u"noDriver"_s)
+            Engine::setDriverName(u"QNOSUCHDRIVER"_s);
+        else if (setup == u"configIsFolder"_s)
+            QVERIFY(QDir().mkdir(folder.file(u"engine.cfg"_s)));
+        else if (setup == u"emptyPath"_s)
+            Engine::addAlias(u"Drivana"_s, {{u"PATH"_s, QString()}});
+        else if (setup == u"noParent"_s)
+            Engine::addAlias(u"Drivana"_s, {{u"PATH"_s, folder.file(u"a/b/Data"_s)}});
+        const QStringList before = filesUnder(folder.path());
+        const auto r = Startup::prepareDataFolder();
+        QVERIFY(!r.ok);
+        QCOMPARE(r.message, message);
+        QCOMPARE(filesUnder(folder.path()), before); // and no Drivana.ini written
+    }
+
+    void foreignDataFileEndsTheStartUntouched_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("text") << QByteArray("this is not a database, just some notes\n").repeated(200);
+        QByteArray header("SQLite format 3");
+        header.append('\0');
+        QTest::newRow("damaged header") << header + QByteArray(4080, '\x5a');
+        QTest::newRow("zip") << QByteArray("PK\x03\x04", 4) + QByteArray(2000, '\x01');
+    }
+    void foreignDataFileEndsTheStartUntouched()
+    {
+        QFETCH(QByteArray, content);
+        TestFolder folder;
+        QVERIFY(QDir().mkdir(folder.dataPath()));
+        const QString file = folder.dataPath() + u"/Drivana.db"_s;
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        f.close();
+        const auto r = Startup::prepareDataFolder();
+        QVERIFY(!r.ok);
+        QVERIFY2(r.message.contains(file), qPrintable(r.message));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), content);
+        QCOMPARE(QDir(folder.dataPath()).entryList(QDir::Files), QStringList{u"Drivana.db"_s});
+        QVERIFY(!QFile::exists(folder.file(u"Drivana.ini"_s)));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStartup)
+#include "tst_startup.moc"
