@@ -85,6 +85,8 @@ TDm::TDm(QObject* parent) : QObject(parent)
 TDm::~TDm()
 {
     closeAll();
+    // The components speak to the connection as they go, so they go before it.
+    qDeleteAll(children());
     Database.close();
     if (Dm == this)
         Dm = nullptr;

@@ -1,0 +1,228 @@
+#include "AppState.h"
+#include "Dm.h"
+#include "EngineError.h"
+#include "Startup.h"
+#include "TestFolder.h"
+
+#include "ProgramFolder.h"
+
+#include <QProcess>
+#include <QThread>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+// The shared data module, its queries and the durability of a post.
+class TestDataModule : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestFolder> folder;
+    std::unique_ptr<TDm> dm;
+
+    void addMember(const QString& gono, const QString& name)
+    {
+        dm->DbGomast->append();
+        dm->DbGomast->field(u"Gono"_s).setAsString(gono);
+        dm->DbGomast->field(u"Name"_s).setAsString(name);
+        dm->DbGomast->post();
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        folder = std::make_unique<TestFolder>();
+        QVERIFY(Startup::prepareDataFolder().ok);
+        dm = std::make_unique<TDm>();
+    }
+    void cleanup()
+    {
+        dm.reset();
+        folder.reset();
+    }
+
+    void opensEveryComponentInOrder()
+    {
+        QCOMPARE(Dm, dm.get());
+        QStringList names;
+        for (TTable* t : dm->tables()) {
+            QVERIFY(t->active());
+            names << t->tableName();
+        }
+        QCOMPARE(names,
+                 (QStringList{u"GoMast"_s, u"Setup"_s, u"User"_s, u"Damdang"_s, u"Visit"_s, u"Program"_s,
+                              u"Registry"_s, u"Gubun"_s, u"Daesang"_s, u"ProramTime"_s, u"Week"_s, u"Sangmast"_s,
+                              u"Inout"_s, u"Inout2"_s, u"Program2"_s, u"Inout3"_s, u"Raca2"_s, u"RacaUsed"_s,
+                              u"Account"_s, u"GAEJUNG"_s, u"Temp"_s, u"UserList"_s, u"Raca1"_s}));
+        QCOMPARE(dm->DbSetUp->recordCount(), 1);
+        QCOMPARE(ImagePath, folder->file(u"Images/"_s));
+    }
+
+    void imagePath_data()
+    {
+        QTest::addColumn<QString>("dataPath");
+        QTest::addColumn<QString>("imagePath");
+        QTest::newRow("Data") << "/srv/range/Data" << "/srv/range/Images/";
+        QTest::newRow("DATA") << "/srv/range/DATA" << "/srv/range/Images/";
+        QTest::newRow("other name") << "/srv/range/tables" << "/srv/range/tables/";
+        QTest::newRow("Data inside the name") << "/srv/Database" << "/srv/Database/";
+    }
+    void imagePath()
+    {
+        QFETCH(QString, dataPath);
+        QFETCH(QString, imagePath);
+        QCOMPARE(ImagePathFor(dataPath), imagePath);
+    }
+
+    void detailTablesFollowTheMember()
+    {
+        addMember(u"0001"_s, u"A"_s);
+        addMember(u"0002"_s, u"B"_s);
+        dm->DbGomast->first();
+        for (TTable* detail : {dm->DbVisit, dm->DbRegistry, dm->DbInout, dm->DbInout3, dm->DbRacaUsed}) {
+            detail->append();
+            detail->post();
+            QCOMPARE(detail->field(u"Gono"_s).asString(), u"0001"_s);
+        }
+        dm->DbGomast->next();
+        for (TTable* detail : {dm->DbVisit, dm->DbRegistry, dm->DbInout, dm->DbInout3, dm->DbRacaUsed})
+            QCOMPARE(detail->recordCount(), 0);
+        dm->DbGomast->first();
+        for (TTable* detail : {dm->DbVisit, dm->DbRegistry, dm->DbInout, dm->DbInout3, dm->DbRacaUsed})
+            QCOMPARE(detail->recordCount(), 1);
+    }
+
+    void reportNumbersShowAsWholeAmounts()
+    {
+        for (const auto& [date, pay] : {std::pair{u"2026-12-01"_s, 1234567.4}, std::pair{u"2026-12-01"_s, 1.2},
+                                        std::pair{u"2026-12-02"_s, -2500.6}}) {
+            dm->DbInout2->append();
+            dm->DbInout2->field(u"GDate"_s).setAsString(date);
+            dm->DbInout2->field(u"OutPay"_s).setAsFloat(pay);
+            dm->DbInout2->post();
+        }
+        dm->QrAnalyze->setSql(u"SELECT Gdate, SUM(outpay) as sumpay FROM Inout2 WHERE (gDate >= :sDate) AND "
+                              "(gDate <= :eDate) GROUP BY gDate"_s);
+        dm->QrAnalyze->setParam(u"sDate"_s, u"2026-12-01"_s);
+        dm->QrAnalyze->setParam(u"eDate"_s, u"2026-12-31"_s);
+        dm->QrAnalyze->open();
+        QCOMPARE(dm->QrAnalyze->recordCount(), 2);
+        QCOMPARE(dm->QrAnalyze->field(u"sumpay"_s).displayText(), u"1,234,569"_s);
+        dm->QrAnalyze->next();
+        QCOMPARE(dm->QrAnalyze->field(u"SUMPAY"_s).displayText(), u"-2,501"_s);
+        QCOMPARE(dm->QrAnalyze->field(u"Gdate"_s).displayText(), u"2026-12-02"_s);
+    }
+
+    void translation_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QStringList>("parameters");
+        QTest::newRow("string constant and parameter")
+            << "SELECT * FROM inout WHERE (gDate >= :sDate) AND (Gjong = \"매출\")"
+            << "SELECT * FROM inout WHERE (gDate >= ?) AND (Gjong = ?)" << QStringList{u"sDate"_s, QString()};
+        QTest::newRow("booleans") << "UPDATE Raca1 SET Status = False WHERE Status = TRUE"
+                                  << "UPDATE Raca1 SET Status = 0 WHERE Status = 1" << QStringList{};
+        QTest::newRow("doubled quote inside a constant")
+            << "SELECT 1 WHERE a = \"say \"\"hi\"\"\"" << "SELECT 1 WHERE a = ?" << QStringList{QString()};
+        QTest::newRow("colon inside a constant stays data")
+            << "SELECT 1 WHERE t = \"10:30\" AND g = :P0" << "SELECT 1 WHERE t = ? AND g = ?"
+            << QStringList{QString(), u"P0"_s};
+        QTest::newRow("qualified names untouched") << "SELECT R.Gono, G.True FROM Registry R"
+                                                   << "SELECT R.Gono, G.True FROM Registry R" << QStringList{};
+    }
+    void translation()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, sql);
+        QFETCH(QStringList, parameters);
+        const TranslatedSql t = TranslateLocalSql(text);
+        QCOMPARE(t.sql, sql);
+        QCOMPARE(t.parameters, parameters);
+    }
+
+    void valuesNeverChangeTheStatement()
+    {
+        addMember(u"0001"_s, u"A"_s);
+        addMember(u"0002"_s, u"B"_s);
+        dm->QrTotal->setSql(u"SELECT Count(*) as CNT FROM GoMast WHERE Name = :P0"_s);
+        dm->QrTotal->setParam(u"P0"_s, u"x' OR '1'='1"_s);
+        dm->QrTotal->open();
+        QCOMPARE(dm->QrTotal->field(u"CNT"_s).asInteger(), 0);
+        dm->QrTotal->setSql(u"UPDATE GoMast SET Cloth = \"대여\" WHERE Gono = :gono"_s);
+        dm->QrTotal->setParam(u"gono"_s, u"0002"_s);
+        QCOMPARE(dm->QrTotal->execSql(), 1);
+        dm->QrTotal->setSql(u"DELETE FROM GoMast WHERE Gono = :missing"_s);
+        QVERIFY_THROWS_EXCEPTION(EngineError, dm->QrTotal->execSql());
+    }
+
+    void queryReadsForwardOnDemand()
+    {
+        TTransaction tx(dm->Database);
+        for (int i = 0; i < 1000; ++i)
+            dm->Database.exec(u"INSERT INTO Visit (Gono, InDate) VALUES (?, '2026-12-01')"_s, {i});
+        tx.commit();
+        dm->QrAnalyze->setSql(u"SELECT * FROM Visit ORDER BY No"_s);
+        dm->QrAnalyze->open();
+        QVERIFY(dm->QrAnalyze->fetchedCount() < 1000);
+        QVERIFY(dm->QrAnalyze->canFetchMore());
+        int n = 0;
+        for (dm->QrAnalyze->first(); !dm->QrAnalyze->eof(); dm->QrAnalyze->next())
+            ++n;
+        QCOMPARE(n, 1000);
+        QCOMPARE(dm->QrAnalyze->recordCount(), 1000);
+        QCOMPARE(dm->QrAnalyze->field(u"Gono"_s).asString(), u"999"_s);
+    }
+
+    // A post is on disk when it returns: a child process posts a visit and is killed at once.
+    void postSurvivesTheProcessBeingKilled()
+    {
+        dm.reset();
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"DRIVANA_POST_CHILD"_s, folder->path());
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(child.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(child.bytesAvailable() > 0 || child.state() == QProcess::NotRunning, 60000);
+        QCOMPARE(child.readAll().trimmed(), QByteArray("posted"));
+        child.kill();
+        QVERIFY(child.waitForFinished());
+
+        TDatabase db;
+        db.open(DataPath);
+        QCOMPARE(db.scalar(u"SELECT count(*) FROM Visit WHERE Gono = 'killed'"_s).toInt(), 1);
+        QString error;
+        QVERIFY2(TDatabase::checkFile(db.databaseFile(), &error), qPrintable(error));
+    }
+};
+
+// The child of the durability test: post one row, say so, and wait to be killed.
+static int postAndWait(const QString& programFolder)
+{
+    ProgramFolder::setPath(programFolder);
+    if (!Startup::prepareDataFolder().ok)
+        return 2;
+    TDm dm;
+    dm.DbVisit->setMaster(nullptr, {});
+    dm.DbVisit->append();
+    dm.DbVisit->field(u"Gono"_s).setAsString(u"killed"_s);
+    dm.DbVisit->post();
+    fputs("posted\n", stdout);
+    fflush(stdout);
+    for (;;)
+        QThread::sleep(1000);
+}
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QString child = qEnvironmentVariable("DRIVANA_POST_CHILD");
+    if (!child.isEmpty())
+        return postAndWait(child);
+    TestDataModule t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "tst_datamodule.moc"
