@@ -1,0 +1,69 @@
+#include "AppState.h"
+#include "Dm.h"
+#include "Startup.h"
+#include "TDataGridModel.h"
+#include "TestFolder.h"
+
+#include <QAbstractItemModelTester>
+#include <QTableView>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class TestDataGridModel : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void showsVisibleFieldsAndFollowsTheCursor()
+    {
+        TestFolder folder;
+        QVERIFY(Startup::prepareDataFolder().ok);
+        TDm dm;
+        for (int i = 1; i <= 300; ++i) {
+            dm.DbGomast->append();
+            dm.DbGomast->field(u"Gono"_s).setAsString(u"%1"_s.arg(i, 4, 10, QLatin1Char('0')));
+            dm.DbGomast->field(u"Name"_s).setAsString(u"회원%1"_s.arg(i));
+            dm.DbGomast->field(u"MiPay"_s).setAsFloat(-1234.5 * i);
+            dm.DbGomast->post();
+        }
+        TDataGridModel model(dm.DsGomast);
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QTableView view;
+        model.bindView(&view);
+
+        // Hidden fields are not columns; captions and formats come from the definitions.
+        QCOMPARE(model.columnOfField(u"No"_s), -1);
+        QCOMPARE(model.columnOfField(u"DamdangNo"_s), -1);
+        QCOMPARE(model.headerData(model.columnOfField(u"Gono"_s), Qt::Horizontal).toString(), u"고객번호"_s);
+        QCOMPARE(model.rowCount(), 300);
+        const int mipay = model.columnOfField(u"MiPay"_s);
+        QCOMPARE(model.index(1, mipay).data().toString(), u"-2,469"_s);
+
+        // Cursor to grid and grid to cursor.
+        dm.DbGomast->moveTo(250);
+        QCOMPARE(view.currentIndex().row(), 250);
+        view.setCurrentIndex(model.index(7, 0));
+        QCOMPARE(dm.DbGomast->recNo(), 7);
+        QCOMPARE(dm.DbGomast->field(u"Gono"_s).asString(), u"0008"_s);
+
+        // A change in place and a deletion reach the grid.
+        dm.DbGomast->edit();
+        dm.DbGomast->field(u"Name"_s).setAsString(u"바뀐이름"_s);
+        dm.DbGomast->post();
+        QCOMPARE(model.index(7, model.columnOfField(u"Name"_s)).data().toString(), u"바뀐이름"_s);
+        dm.DbGomast->remove();
+        QCOMPARE(model.rowCount(), 299);
+        QCOMPARE(view.currentIndex().row(), 7);
+
+        // Frozen while the source is off, read anew when it comes back.
+        dm.DsGomast->setEnabled(false);
+        dm.DbGomast->first();
+        dm.DbGomast->remove();
+        QCOMPARE(model.rowCount(), 299);
+        dm.DsGomast->setEnabled(true);
+        QCOMPARE(model.rowCount(), 298);
+    }
+};
+
+QTEST_MAIN(TestDataGridModel)
+#include "tst_datagridmodel.moc"

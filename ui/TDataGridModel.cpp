@@ -1,0 +1,168 @@
+#include "TDataGridModel.h"
+
+#include "DataSet.h"
+
+#include <QAbstractItemView>
+#include <QItemSelectionModel>
+
+TDataGridModel::TDataGridModel(TDataSource* source, QObject* parent) : QAbstractTableModel(parent), m_source(source)
+{
+    TDataSet* ds = source->dataSet();
+    connect(ds, &TDataSet::rowsReset, this, &TDataGridModel::reset);
+    connect(ds, &TDataSet::afterOpen, this, &TDataGridModel::reset);
+    connect(ds, &TDataSet::afterClose, this, &TDataGridModel::reset);
+    connect(ds, &TDataSet::rowChanged, this, [this](int pos) {
+        if (m_source->enabled() && pos >= 0 && pos < m_rows && !m_columns.isEmpty())
+            Q_EMIT dataChanged(index(pos, 0), index(pos, int(m_columns.size()) - 1));
+    });
+    connect(ds, &TDataSet::stateChanged, this, [this] {
+        TDataSet* d = dataSet();
+        if (m_source->enabled() && d->recNo() >= 0 && d->recNo() < m_rows && !m_columns.isEmpty())
+            Q_EMIT dataChanged(index(d->recNo(), 0), index(d->recNo(), int(m_columns.size()) - 1));
+    });
+    connect(ds, &TDataSet::afterScroll, this, &TDataGridModel::syncViewToDataSet);
+    connect(source, &TDataSource::enabledChanged, this, [this](bool on) {
+        if (on) {
+            reset();
+            syncViewToDataSet();
+        }
+    });
+    reset();
+}
+
+TDataSet* TDataGridModel::dataSet() const
+{
+    return m_source->dataSet();
+}
+
+void TDataGridModel::reset()
+{
+    if (!m_source->enabled())
+        return;
+    beginResetModel();
+    TDataSet* ds = dataSet();
+    m_columns.clear();
+    for (int i = 0; i < ds->fieldCount(); ++i) {
+        if (!ds->fieldDef(i).hidden)
+            m_columns << i;
+    }
+    m_rows = ds->active() ? ds->fetchedCount() : 0;
+    endResetModel();
+}
+
+int TDataGridModel::fieldIndexOfColumn(int column) const
+{
+    return m_columns.value(column, -1);
+}
+
+int TDataGridModel::columnOfField(const QString& fieldName) const
+{
+    const int field = dataSet()->fieldIndex(fieldName);
+    return field < 0 ? -1 : int(m_columns.indexOf(field));
+}
+
+int TDataGridModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_rows;
+}
+
+int TDataGridModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
+
+QVariant TDataGridModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows || index.column() >= m_columns.size())
+        return {};
+    TDataSet* ds = dataSet();
+    const int field = m_columns[index.column()];
+    switch (role) {
+    case Qt::DisplayRole:
+        return ds->displayText(index.row(), field);
+    case Qt::TextAlignmentRole:
+        return ds->fieldDef(field).isNumeric() ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
+                                               : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+    case Qt::BackgroundRole:
+        return m_rowBrush ? m_rowBrush(index.row()) : QVariant();
+    default:
+        return {};
+    }
+}
+
+QVariant TDataGridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Vertical)
+        return section + 1;
+    const int field = fieldIndexOfColumn(section);
+    return field < 0 ? QVariant() : QVariant(dataSet()->fieldDef(field).displayCaption());
+}
+
+Qt::ItemFlags TDataGridModel::flags(const QModelIndex& index) const
+{
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+}
+
+bool TDataGridModel::canFetchMore(const QModelIndex& parent) const
+{
+    return !parent.isValid() && dataSet()->active() && dataSet()->canFetchMore();
+}
+
+void TDataGridModel::fetchMore(const QModelIndex& parent)
+{
+    if (parent.isValid())
+        return;
+    TDataSet* ds = dataSet();
+    ds->fetchMore();
+    const int n = ds->fetchedCount();
+    if (n > m_rows) {
+        beginInsertRows({}, m_rows, n - 1);
+        m_rows = n;
+        endInsertRows();
+    }
+}
+
+void TDataGridModel::bindView(QAbstractItemView* view)
+{
+    m_view = view;
+    view->setModel(this);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (m_syncing || !current.isValid() || !m_source->enabled())
+                    return;
+                TDataSet* ds = dataSet();
+                if (ds->recNo() != current.row()) {
+                    m_syncing = true;
+                    ds->moveTo(current.row());
+                    m_syncing = false;
+                }
+            });
+    connect(this, &QAbstractItemModel::modelReset, this, &TDataGridModel::syncViewToDataSet);
+    syncViewToDataSet();
+}
+
+void TDataGridModel::syncViewToDataSet()
+{
+    if (!m_view || m_syncing || !m_source->enabled())
+        return;
+    const int pos = dataSet()->recNo();
+    QItemSelectionModel* sel = m_view->selectionModel();
+    if (!sel)
+        return;
+    m_syncing = true;
+    while (pos >= m_rows && canFetchMore({}))
+        fetchMore({});
+    if (pos >= 0 && pos < m_rows) {
+        const QModelIndex idx = index(pos, std::max(0, sel->currentIndex().column()));
+        if (sel->currentIndex().row() != pos)
+            sel->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    } else {
+        sel->clear();
+    }
+    m_syncing = false;
+}

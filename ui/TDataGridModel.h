@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QPointer>
+
+class QAbstractItemView;
+class TDataSet;
+class TDataSource;
+
+// Shows any table component or query in a grid: the visible fields in order with their captions and
+// display formats, read-only, one row per dataset row read on demand. Bound to a view, the grid's current
+// row and the dataset's current row move together both ways. A disabled data source freezes the grid.
+class TDataGridModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    explicit TDataGridModel(TDataSource* source, QObject* parent = nullptr);
+
+    TDataSet* dataSet() const;
+    int fieldIndexOfColumn(int column) const; // the dataset field a column shows
+    int columnOfField(const QString& fieldName) const; // -1 when hidden or absent
+
+    // Keeps the view's current row and the dataset's current row in step. Whole-row selection.
+    void bindView(QAbstractItemView* view);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
+
+    // Screens colour rows (member status, for instance): a function from dataset row to background.
+    void setRowBrush(std::function<QVariant(int row)> brush) { m_rowBrush = std::move(brush); }
+
+private:
+    void reset();
+    void syncViewToDataSet();
+
+    TDataSource* m_source;
+    QList<int> m_columns;
+    int m_rows = 0;
+    QPointer<QAbstractItemView> m_view;
+    bool m_syncing = false;
+    std::function<QVariant(int)> m_rowBrush;
+};
