@@ -35,7 +35,7 @@ bool ColumnLayout::restore(QHeaderView* header, const QString& section, const QS
         QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded)
         return false;
-    // A state written for another set of columns is refused rather than half applied.
+    // Qt accepts a state of more columns than the model has and then claims sections the model lacks.
     const QByteArray before = header->saveState();
     if (header->restoreState(*decoded) && header->count() == sectionsInModel(header))
         return true;

@@ -79,26 +79,40 @@ private Q_SLOTS:
         QCOMPARE(header->sectionSize(0), 111);
     }
 
-    void stateOfOtherColumnsIsRefused()
+    void stateOfOtherColumns_data()
     {
+        QTest::addColumn<int>("savedColumns");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<bool>("applied");
+        // A column added since: the known columns keep their widths, the new one comes in at its default.
+        QTest::newRow("fewer saved") << 3 << 5 << true;
+        // A column gone since: the header would claim sections the model lacks; keep the default instead.
+        QTest::newRow("more saved") << 4 << 3 << false;
+    }
+
+    void stateOfOtherColumns()
+    {
+        QFETCH(int, savedColumns);
+        QFETCH(int, columns);
+        QFETCH(bool, applied);
         TestFolder folder;
         {
-            QStandardItemModel three(2, 3);
+            QStandardItemModel saved(2, savedColumns);
             QTableView grid;
-            grid.setModel(&three);
+            grid.setModel(&saved);
             grid.horizontalHeader()->resizeSection(0, 250);
             QVERIFY(ColumnLayout::save(grid.horizontalHeader(), u"SALES"_s));
         }
-        QStandardItemModel five(2, 5);
+        QStandardItemModel model(2, columns);
         QTableView grid;
-        grid.setModel(&five);
+        grid.setModel(&model);
         QHeaderView* header = grid.horizontalHeader();
-        const int width = header->sectionSize(0);
-        ColumnLayout::restore(header, u"SALES"_s);
-        QCOMPARE(header->count(), 5);
-        for (int i = 0; i < 5; ++i)
-            QCOMPARE(header->logicalIndex(i), i);
-        QCOMPARE(header->sectionSize(4), width);
+        const int defaultWidth = header->sectionSize(0);
+
+        QCOMPARE(ColumnLayout::restore(header, u"SALES"_s), applied);
+        QCOMPARE(header->count(), columns);
+        QCOMPARE(header->sectionSize(0), applied ? 250 : defaultWidth);
+        QCOMPARE(header->sectionSize(columns - 1), defaultWidth);
     }
 };
 

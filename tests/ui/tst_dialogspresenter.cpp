@@ -6,6 +6,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -25,7 +26,7 @@ struct BoxSeen
 };
 
 // Waits for the modal box the service shows, lets act look at it and close it.
-void whenModalShown(std::function<void(QWidget*)> act)
+QTimer* whenModalShown(std::function<void(QWidget*)> act)
 {
     auto* timer = new QTimer(qApp);
     timer->setInterval(10);
@@ -38,6 +39,7 @@ void whenModalShown(std::function<void(QWidget*)> act)
         act(box);
     });
     timer->start();
+    return timer;
 }
 
 BoxSeen look(QWidget* w)
@@ -159,7 +161,12 @@ private Q_SLOTS:
 
     void queuedAnswersBypassThePresenter()
     {
-        // Any box shown here would block the test until its timeout.
+        // A box shown by mistake is closed and counted instead of blocking the test.
+        int boxes = 0;
+        QPointer<QTimer> watch = whenModalShown([&](QWidget* box) {
+            ++boxes;
+            box->close();
+        });
         Dialogs::queueConfirm(true);
         Dialogs::queueInput(u"홍길동"_s);
         QVERIFY(Dialogs::confirm(Dialogs::Kind::Warning, u"계속하시겠습니까?"_s));
@@ -171,6 +178,8 @@ private Q_SLOTS:
         QVERIFY(!Dialogs::confirm(Dialogs::Kind::Question, u"삭제하시겠습니까?"_s));
         QCOMPARE(Dialogs::shownTexts(), (QStringList{u"완료"_s, u"삭제하시겠습니까?"_s}));
         QCOMPARE(QApplication::topLevelWidgets().count(), 0);
+        QCOMPARE(boxes, 0);
+        delete watch.data();
     }
 };
 
