@@ -148,8 +148,8 @@ bool KeyNavigator::inputKey(QWidget* receiver, int key)
     if (receiver->window() != m_screen->window() ||
         (receiver != m_screen && !m_screen->isAncestorOf(receiver)))
         return false;
-    // Only the key as the focused field gets it: not again as Qt hands an unused key on to the parents,
-    // nor as a compound widget passes it to an inner part.
+    // Act on the key as the focused field receives it: not again as Qt hands an unused key on to the
+    // parents, nor as a compound widget passes it to an inner part.
     if (receiver != QApplication::focusWidget() || receiver->focusProxy())
         return false;
     for (QWidget* w = receiver; w && w != m_screen; w = w->parentWidget()) {
@@ -195,7 +195,8 @@ bool KeyNavigator::enterOn(QWidget* field)
     if (ChoiceListHook* hook = choiceListOf(field)) {
         const QPointer<KeyNavigator> self(this);
         const QPointer<QWidget> guard(field);
-        const bool chosen = hook->m_open();
+        const std::function<bool()> open = hook->m_open; // the list may re-mark the field meanwhile
+        const bool chosen = open();
         if (chosen && self && guard)
             moveFocus(m_screen, field, true);
         return true;
