@@ -1,0 +1,187 @@
+#include "Dialogs.h"
+#include "DialogsPresenter.h"
+#include "TestFolder.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct BoxSeen
+{
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QStringList buttons;
+};
+
+// Waits for the modal box the service shows, lets act look at it and close it.
+QTimer* whenModalShown(std::function<void(QWidget*)> act)
+{
+    auto* timer = new QTimer(qApp);
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, act] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (!box || !box->isVisible())
+            return;
+        timer->deleteLater();
+        timer->stop();
+        act(box);
+    });
+    timer->start();
+    return timer;
+}
+
+BoxSeen look(QWidget* w)
+{
+    auto* box = qobject_cast<QMessageBox*>(w);
+    BoxSeen seen{w->windowTitle(), {}, QMessageBox::NoIcon, {}};
+    if (box) {
+        seen.text = box->text();
+        seen.icon = box->icon();
+        for (QAbstractButton* b : box->buttons())
+            seen.buttons << b->text();
+        seen.buttons.sort();
+    }
+    return seen;
+}
+
+QAbstractButton* buttonText(QWidget* box, const QString& text)
+{
+    for (QAbstractButton* b : box->findChildren<QAbstractButton*>())
+        if (b->text() == text)
+            return b;
+    return nullptr;
+}
+
+} // namespace
+
+class TestDialogsPresenter : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QApplication::setApplicationDisplayName(u"드리바나+"_s);
+        installDialogsPresenter();
+    }
+
+    void init()
+    {
+        Dialogs::setTestMode(false);
+        Dialogs::clearShown();
+    }
+
+    void plainMessage()
+    {
+        BoxSeen seen;
+        whenModalShown([&](QWidget* box) {
+            seen = look(box);
+            buttonText(box, u"확인"_s)->click();
+        });
+        Dialogs::message(u"저장되었습니다."_s);
+        QCOMPARE(seen.title, u"드리바나+"_s);
+        QCOMPARE(seen.text, u"저장되었습니다."_s);
+        QCOMPARE(seen.icon, QMessageBox::NoIcon);
+        QCOMPARE(seen.buttons, QStringList{u"확인"_s});
+    }
+
+    void confirmKinds_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("icon");
+        QTest::addColumn<QString>("click");
+        QTest::addColumn<bool>("answer");
+
+        QTest::newRow("question yes")
+            << int(Dialogs::Kind::Question) << int(QMessageBox::Question) << u"예"_s << true;
+        QTest::newRow("warning no") << int(Dialogs::Kind::Warning) << int(QMessageBox::Warning) << u"아니오"_s
+                                    << false;
+        QTest::newRow("information yes")
+            << int(Dialogs::Kind::Information) << int(QMessageBox::Information) << u"예"_s << true;
+        QTest::newRow("error no") << int(Dialogs::Kind::Error) << int(QMessageBox::Critical) << u"아니오"_s
+                                  << false;
+        QTest::newRow("escape is no")
+            << int(Dialogs::Kind::Question) << int(QMessageBox::Question) << QString() << false;
+    }
+
+    void confirmKinds()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, icon);
+        QFETCH(QString, click);
+        QFETCH(bool, answer);
+
+        BoxSeen seen;
+        whenModalShown([&](QWidget* box) {
+            seen = look(box);
+            if (click.isEmpty())
+                QTest::keyClick(box, Qt::Key_Escape);
+            else
+                buttonText(box, click)->click();
+        });
+        QCOMPARE(Dialogs::confirm(Dialogs::Kind(kind), u"삭제하시겠습니까?"_s), answer);
+        QCOMPARE(seen.title, u"드리바나+"_s);
+        QCOMPARE(seen.text, u"삭제하시겠습니까?"_s);
+        QCOMPARE(int(seen.icon), icon);
+        QCOMPARE(seen.buttons, (QStringList{u"아니오"_s, u"예"_s}));
+    }
+
+    void inputBox()
+    {
+        QString title;
+        QString label;
+        whenModalShown([&](QWidget* box) {
+            auto* dialog = qobject_cast<QInputDialog*>(box);
+            QVERIFY(dialog);
+            title = dialog->windowTitle();
+            label = dialog->labelText();
+            QVERIFY(buttonText(box, u"취소"_s));
+            QCOMPARE(dialog->textValue(), u"0001"_s);
+            dialog->setTextValue(u"0042"_s);
+            buttonText(box, u"확인"_s)->click();
+        });
+        QCOMPARE(Dialogs::input(u"회원번호 변경"_s, u"새 회원번호"_s, u"0001"_s), std::optional(u"0042"_s));
+        QCOMPARE(title, u"회원번호 변경"_s);
+        QCOMPARE(label, u"새 회원번호"_s);
+
+        whenModalShown([&](QWidget* box) { buttonText(box, u"취소"_s)->click(); });
+        QCOMPARE(Dialogs::input(u"회원번호 변경"_s, u"새 회원번호"_s), std::nullopt);
+    }
+
+    void queuedAnswersBypassThePresenter()
+    {
+        // A box shown by mistake is closed and counted instead of blocking the test.
+        int boxes = 0;
+        QPointer<QTimer> watch = whenModalShown([&](QWidget* box) {
+            ++boxes;
+            box->close();
+        });
+        Dialogs::queueConfirm(true);
+        Dialogs::queueInput(u"홍길동"_s);
+        QVERIFY(Dialogs::confirm(Dialogs::Kind::Warning, u"계속하시겠습니까?"_s));
+        QCOMPARE(Dialogs::input(u"검색"_s, u"이름"_s), std::optional(u"홍길동"_s));
+        QCOMPARE(QApplication::topLevelWidgets().count(), 0);
+
+        TestFolder folder; // test mode: nothing queued, nothing shown, the safe answer
+        Dialogs::message(u"완료"_s);
+        QVERIFY(!Dialogs::confirm(Dialogs::Kind::Question, u"삭제하시겠습니까?"_s));
+        QCOMPARE(Dialogs::shownTexts(), (QStringList{u"완료"_s, u"삭제하시겠습니까?"_s}));
+        QCOMPARE(QApplication::topLevelWidgets().count(), 0);
+        QCOMPARE(boxes, 0);
+        delete watch.data();
+    }
+};
+
+QTEST_MAIN(TestDialogsPresenter)
+#include "tst_dialogspresenter.moc"

@@ -1,0 +1,44 @@
+#include "ColumnLayout.h"
+
+#include "IniFile.h"
+#include "ProgramFolder.h"
+
+#include <QHeaderView>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+int sectionsInModel(const QHeaderView* header)
+{
+    const QAbstractItemModel* model = header->model();
+    if (!model)
+        return 0;
+    return header->orientation() == Qt::Horizontal ? model->columnCount(header->rootIndex())
+                                                   : model->rowCount(header->rootIndex());
+}
+
+} // namespace
+
+bool ColumnLayout::save(const QHeaderView* header, const QString& section, const QString& key)
+{
+    const QString state = QString::fromLatin1(header->saveState().toBase64());
+    return TIniFile(ProgramFolder::file(u"Drivana.ini"_s)).writeString(section, key, state);
+}
+
+bool ColumnLayout::restore(QHeaderView* header, const QString& section, const QString& key)
+{
+    const QString text = TIniFile(ProgramFolder::file(u"Drivana.ini"_s)).readString(section, key).trimmed();
+    if (text.isEmpty())
+        return false;
+    const auto decoded =
+        QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        return false;
+    // Qt accepts a state of more columns than the model has and then claims sections the model lacks.
+    const QByteArray before = header->saveState();
+    if (header->restoreState(*decoded) && header->count() == sectionsInModel(header))
+        return true;
+    header->restoreState(before);
+    return false;
+}
