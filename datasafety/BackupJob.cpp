@@ -105,11 +105,12 @@ BackupResult BackupJob::run()
     };
     m_observer.notifyArchiveStarted(result.archivePath);
 
-    // Regular files directly in the data folder, hidden ones included; not subfolders, links or devices.
+    // Regular files directly in the data folder whatever their attributes (hidden and system ones too);
+    // not subfolders, links, pipes or devices, which are no table files and could block the reading.
     const QDir data(m_dataFolder);
     const QString archiveCanonical = QFileInfo(result.archivePath).canonicalFilePath();
-    const QFileInfoList files =
-        data.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDir::Name | QDir::IgnoreCase);
+    const QFileInfoList files = data.entryInfoList(
+        QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks, QDir::Name | QDir::IgnoreCase);
 
     std::optional<QTemporaryDir> staging;
     QList<PlannedEntry> plan;

@@ -136,8 +136,12 @@ RestoreResult RestoreJob::run()
 
     // 1. The archive's structure and every entry's name and kind, before anything else happens.
     ZipReader reader;
-    if (!reader.open(m_archivePath))
+    const QString duplicate = u"같은 이름의 항목이 두 번 이상 있습니다"_s;
+    if (!reader.open(m_archivePath)) {
+        if (reader.duplicateNames())
+            return refuse(duplicate + u'.');
         return refuse(u"ZIP 압축 파일이 아니거나 손상된 파일입니다. (%1)"_s.arg(reader.errorString()));
+    }
     if (reader.entries().size() > m_limits.maxEntries)
         return refuse(tooMany);
     QList<Planned> plan;
@@ -165,7 +169,7 @@ RestoreResult RestoreJob::run()
             return refuse(u"데이터베이스 보조 파일은 복구할 수 없습니다 : %1"_s.arg(shown));
         const QString key = name.plainName.toCaseFolded();
         if (seen.contains(key))
-            return refuse(u"같은 이름의 항목이 두 번 이상 있습니다 : %1"_s.arg(name.plainName));
+            return refuse(duplicate + u" : "_s + name.plainName);
         seen.insert(key);
         declaredTotal += entry.size;
         if (entry.size > m_limits.maxEntryBytes || declaredTotal > m_limits.maxTotalBytes)

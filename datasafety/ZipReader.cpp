@@ -2,6 +2,8 @@
 
 #include "ZipSupport.h"
 
+#include <QStringDecoder>
+
 #include <zip.h>
 
 #include <array>
@@ -40,6 +42,21 @@ ZipReader::Kind kindOf(const QString& name, zip_uint8_t opsys, zip_uint32_t attr
     return ZipReader::Kind::File;
 }
 
+// libzip's own guess reads a name that is not flagged UTF-8 as CP437, which turns control characters
+// into pictures ("\x01" into a smiley); names that are valid UTF-8 are taken as they are, so the checks
+// see what is really there.
+QString nameOf(zip_t* archive, zip_uint64_t index)
+{
+    const char* raw = zip_get_name(archive, index, ZIP_FL_ENC_RAW);
+    if (!raw)
+        return {};
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString decoded = utf8(QByteArrayView(raw));
+    if (!utf8.hasError())
+        return decoded;
+    return QString::fromUtf8(zip_get_name(archive, index, ZIP_FL_ENC_GUESS));
+}
+
 } // namespace
 
 ZipReader::ZipReader() = default;
@@ -56,6 +73,7 @@ bool ZipReader::open(const QString& archivePath)
     m_zip = zip_open(ZipSupport::nativePath(archivePath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
     if (!m_zip) {
         m_error = ZipSupport::errorText(code);
+        m_duplicateNames = code == ZIP_ER_EXISTS;
         return false;
     }
     const zip_int64_t count = zip_get_num_entries(m_zip, 0);
@@ -72,7 +90,7 @@ bool ZipReader::open(const QString& archivePath)
         }
         Entry entry;
         entry.index = index;
-        entry.name = QString::fromUtf8(st.name);
+        entry.name = nameOf(m_zip, index);
         entry.kind = kindOf(entry.name, opsys, attributes);
         entry.size =
             (st.valid & ZIP_STAT_SIZE)

@@ -39,9 +39,12 @@ public:
     const QList<Entry>& entries() const { return m_entries; }
     ReadResult read(const Entry& entry, const Sink& sink);
     QString errorString() const { return m_error; }
+    // Whether open() failed because two entries have the same name.
+    bool duplicateNames() const { return m_duplicateNames; }
 
 private:
     zip* m_zip = nullptr;
     QList<Entry> m_entries;
     QString m_error;
+    bool m_duplicateNames = false;
 };

@@ -18,6 +18,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <QStringList>
 #include <QTest>
 #include <QUuid>
@@ -186,6 +187,13 @@ inline QByteArray readFile(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// Debian's Python, found before any version manager's shims on the path.
+inline QString python()
+{
+    const QString system = QStandardPaths::findExecutable(u"python3"_s, {u"/usr/bin"_s});
+    return system.isEmpty() ? u"python3"_s : system;
+}
+
 struct ProcessResult
 {
     int exitCode = -1;
@@ -219,7 +227,7 @@ print(json.dumps(out))
     QStringList arguments{u"-c"_s, script, archive};
     if (!extractName.isEmpty())
         arguments << extractName << extractTo;
-    const ProcessResult r = run(u"python3"_s, arguments);
+    const ProcessResult r = run(python(), arguments);
     if (r.exitCode != 0) {
         qWarning("python3: %s", qPrintable(r.output));
         return {};
@@ -231,7 +239,7 @@ print(json.dumps(out))
 inline bool pythonBuild(const QString& archive, const QString& body)
 {
     const QString script = u"import sys, zipfile, zlib, struct\np = sys.argv[1]\n"_s + body;
-    const ProcessResult r = run(u"python3"_s, {u"-c"_s, script, archive});
+    const ProcessResult r = run(python(), {u"-c"_s, script, archive});
     if (r.exitCode != 0)
         qWarning("python3: %s", qPrintable(r.output));
     return r.exitCode == 0;

@@ -7,6 +7,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 using namespace Qt::StringLiterals;
 using namespace SafetyFixture;
 
@@ -79,6 +83,12 @@ private Q_SLOTS:
         QVERIFY(writeFile(data.filePath(u"회원 사진목록.dat"_s), photoList));
         QVERIFY(writeFile(data.filePath(u"Empty.dat"_s), {}));
         QVERIFY(writeFile(data.filePath(u"sub/Inner.txt"_s), "not archived"));
+        QVERIFY(writeFile(folder.file(u"Outside.txt"_s), "outside"));
+        QVERIFY(QFile::link(folder.file(u"Outside.txt"_s), data.filePath(u"Link.txt"_s)));
+#ifdef Q_OS_UNIX
+        // A pipe would block the reading for ever.
+        QCOMPARE(::mkfifo(QFile::encodeName(data.filePath(u"Pipe"_s)).constData(), 0600), 0);
+#endif
         const QStringList expected{u".hidden"_s, u"Drivana.db"_s, u"Empty.dat"_s, u"Memo.txt"_s,
                                    u"회원 사진목록.dat"_s};
         for (const QString& name : expected)
