@@ -196,9 +196,9 @@ RestoreResult RestoreJob::run()
         return finish(RestoreResult::Outcome::Failed,
                       u"압축을 풀지 못했습니다. 기존 자료는 그대로 두었습니다.\r\r%1"_s.arg(why));
     };
-    if (!data.exists() && !QDir().mkpath(data.path()))
-        return failed(QDir::toNativeSeparators(data.path()));
     const QFileInfo dataInfo(data.path());
+    if (!QDir().mkpath(dataInfo.absolutePath()))
+        return failed(QDir::toNativeSeparators(dataInfo.absolutePath()));
     QTemporaryDir staging(
         QDir(dataInfo.absolutePath()).filePath(u"."_s + dataInfo.fileName() + u"-restore-XXXXXX"_s));
     if (!staging.isValid())
@@ -268,6 +268,8 @@ RestoreResult RestoreJob::run()
             return finish(RestoreResult::Outcome::Unusable, unusableMessage());
         }
     }
+    if (!data.exists() && !QDir().mkpath(data.path()))
+        return failed(QDir::toNativeSeparators(data.path()));
     for (const Planned& planned : std::as_const(plan)) {
         const QFileInfo live(data.filePath(planned.name));
         if (live.isDir() && !live.isSymLink())

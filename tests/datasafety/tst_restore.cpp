@@ -386,6 +386,22 @@ open(p, 'wb').write(d)
         QVERIFY(desk.stagingLeft().isEmpty());
     }
 
+    // A data folder that does not exist yet is created for the extraction.
+    void missingDataFolder()
+    {
+        Desk desk;
+        QVERIFY(QDir(desk.data.path()).removeRecursively());
+        const QString archive = desk.folder.file(u"part.zip"_s);
+        QVERIFY(pythonBuild(archive,
+                            u"with zipfile.ZipFile(p, 'w') as z: z.writestr('Memo.txt', b'new memo')"_s));
+
+        RestoreJob restore(desk.data.path(), archive, desk.hooks());
+        const RestoreResult result = restore.run();
+        QVERIFY2(result.outcome == RestoreResult::Outcome::Restored, qPrintable(result.message));
+        QCOMPARE(readFile(desk.data.filePath(u"Memo.txt"_s)), QByteArray("new memo"));
+        QCOMPARE(desk.safetyArchives().size(), 1);
+    }
+
     // No data folder: nothing happens and nothing is said.
     void stopsWithoutDataFolder()
     {
