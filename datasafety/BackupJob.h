@@ -1,0 +1,68 @@
+#pragma once
+
+#include "ZipObserver.h"
+
+#include <QString>
+
+#include <functional>
+
+struct BackupResult
+{
+    enum class Outcome {
+        Done,
+        Stopped, // the archive could not be created or the data folder is not set: ends without a message
+        Failed,  // message says why
+    };
+    Outcome outcome = Outcome::Stopped;
+    QString archivePath;
+    int fileCount = 0;
+    QString trashedPath; // where an archive of the same name went, when there was one
+    QString message;
+
+    bool done() const { return outcome == Outcome::Done; }
+};
+
+// Packs every file directly in the data folder into "<prefix>YYMMDD_hhmmss.zip" in the archive folder.
+// The tables stay open meanwhile, so the live database file is never read: the snapshot callback writes a
+// consistent copy of it into a staging folder, and that copy is stored under the database file's name and
+// date. The database's side files (journal, WAL) are not archived.
+class BackupJob
+{
+public:
+    // Writes a consistent copy of the live database to targetFile (the store does it with VACUUM INTO).
+    using Snapshot = std::function<bool(const QString& targetFile, QString* error)>;
+
+    BackupJob(QString dataFolder, QString archiveFolder);
+
+    // The folder of backups: the "백업경로" setting, or "Backup" beside the program when it is empty.
+    static QString backupFolder(const QString& backupPathSetting);
+    // Where restore puts its safety archive, whatever the setting says: "Backup" beside the program.
+    static QString safetyFolder();
+    // "YYMMDD_hhmmss" of the program clock.
+    static QString stamp();
+
+    // The status line while a file is compressed, and while the archive is written out.
+    static QString compressingText(const QString& fileName);
+    static QString savingText();
+    // The backup screen's message at the end, and the automatic backup screen's status line.
+    static QString doneMessage(int fileCount);
+    static QString doneStatus(int fileCount);
+
+    void setArchivePrefix(const QString& prefix)
+    {
+        m_prefix = prefix;
+    } // "Auto_" for restore's safety archive
+    void setDatabaseName(const QString& name) { m_databaseName = name; }
+    void setSnapshot(Snapshot snapshot) { m_snapshot = std::move(snapshot); }
+    void setObserver(ZipObserver observer) { m_observer = std::move(observer); }
+
+    BackupResult run();
+
+private:
+    QString m_dataFolder;
+    QString m_archiveFolder;
+    QString m_prefix;
+    QString m_databaseName;
+    Snapshot m_snapshot;
+    ZipObserver m_observer;
+};

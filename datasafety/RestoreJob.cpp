@@ -1,0 +1,330 @@
+#include "RestoreJob.h"
+
+#include "ArchiveNames.h"
+#include "DatabaseFiles.h"
+#include "ZipReader.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include <filesystem>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+std::filesystem::path fsPath(const QString& path)
+{
+#ifdef Q_OS_WIN
+    return std::filesystem::path(path.toStdWString());
+#else
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+#endif
+}
+
+// A plain rename: atomic on one file system, and it moves a link itself rather than what it points at.
+bool renamePath(const QString& from, const QString& to, QString* error)
+{
+    std::error_code code;
+    std::filesystem::rename(fsPath(from), fsPath(to), code);
+    if (code && error)
+        *error = u"%1 → %2: %3"_s.arg(from, to, QString::fromLocal8Bit(code.message()));
+    return !code;
+}
+
+bool existsOrLink(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+int percent(qint64 part, qint64 whole)
+{
+    if (whole <= 0)
+        return 100;
+    return int(std::clamp<qint64>(part * 100 / whole, 0, 100));
+}
+
+QString problemText(ArchiveNames::Problem problem, const QString& name)
+{
+    using P = ArchiveNames::Problem;
+    switch (problem) {
+    case P::Empty:
+        return u"이름이 없는 항목이 있습니다."_s;
+    case P::Absolute:
+        return u"절대 경로로 된 항목이 있습니다 : %1"_s.arg(name);
+    case P::Drive:
+        return u"드라이브 경로로 된 항목이 있습니다 : %1"_s.arg(name);
+    case P::Parent:
+        return u"상위 폴더(..)를 가리키는 항목이 있습니다 : %1"_s.arg(name);
+    case P::Folder:
+        return u"폴더 항목이 있습니다 : %1"_s.arg(name);
+    case P::BadCharacter:
+    case P::Reserved:
+        return u"파일 이름으로 쓸 수 없는 항목이 있습니다 : %1"_s.arg(name);
+    case P::None:
+        break;
+    }
+    return {};
+}
+
+struct Planned
+{
+    ZipReader::Entry entry;
+    QString name;   // plain file name
+    QString staged; // its path in the staging folder
+};
+
+} // namespace
+
+RestoreJob::RestoreJob(QString dataFolder, QString archivePath, RestoreHooks hooks)
+    : m_dataFolder(std::move(dataFolder)), m_archivePath(std::move(archivePath)), m_hooks(std::move(hooks)),
+      m_databaseName(DatabaseFiles::defaultName())
+{
+}
+
+QString RestoreJob::confirmText()
+{
+    return u"기존의 사용중인 모든 자료가 삭제됩니다.\r\r복구 하시겠습니까?."_s;
+}
+
+QString RestoreJob::extractingText(const QString& fileName)
+{
+    return u" %1 파일 압축해제 중..."_s.arg(fileName);
+}
+
+QString RestoreJob::doneMessage(int fileCount)
+{
+    return u"압축 풀기 완료 : %1"_s.arg(fileCount);
+}
+
+QString RestoreJob::unusableMessage()
+{
+    return u"복구한 자료에 문제가 있거나, 프로그램 버전과 맞지 않습니다.\r\r구입처에 문의하세요"_s;
+}
+
+QString RestoreJob::refusal(const QString& reason) const
+{
+    return u"이 압축 파일로는 복구할 수 없습니다. 기존 자료는 그대로 두었습니다.\r\r%1\r\r%2"_s.arg(
+        QDir::toNativeSeparators(m_archivePath), reason);
+}
+
+RestoreResult RestoreJob::run()
+{
+    RestoreResult result;
+    if (m_dataFolder.trimmed().isEmpty())
+        return result;
+    const QDir data(QDir::cleanPath(QDir(m_dataFolder).absolutePath()));
+
+    auto finish = [&](RestoreResult::Outcome outcome, const QString& message) {
+        m_observer.notifyStatus(QString());
+        result.outcome = outcome;
+        result.message = message;
+        return result;
+    };
+    auto refuse = [&](const QString& reason) {
+        return finish(RestoreResult::Outcome::Refused, refusal(reason));
+    };
+    const QString tooBig = u"압축을 풀면 허용된 크기를 넘는 항목이 있습니다 : %1"_s;
+    const QString tooMany = u"항목이 너무 많습니다 (%1개 초과)."_s.arg(m_limits.maxEntries);
+
+    // 1. The archive's structure and every entry's name and kind, before anything else happens.
+    ZipReader reader;
+    const QString duplicate = u"같은 이름의 항목이 두 번 이상 있습니다"_s;
+    if (!reader.open(m_archivePath)) {
+        if (reader.duplicateNames())
+            return refuse(duplicate + u'.');
+        return refuse(u"ZIP 압축 파일이 아니거나 손상된 파일입니다. (%1)"_s.arg(reader.errorString()));
+    }
+    if (reader.entries().size() > m_limits.maxEntries)
+        return refuse(tooMany);
+    QList<Planned> plan;
+    QSet<QString> seen; // without regard to case: on Windows those names are one file
+    qint64 declaredTotal = 0;
+    for (const ZipReader::Entry& entry : reader.entries()) {
+        const QString shown = ArchiveNames::printable(entry.name);
+        switch (entry.kind) {
+        case ZipReader::Kind::File:
+            break;
+        case ZipReader::Kind::Folder:
+            return refuse(u"폴더 항목이 있습니다 : %1"_s.arg(shown));
+        case ZipReader::Kind::Link:
+            return refuse(u"링크 항목이 있습니다 : %1"_s.arg(shown));
+        case ZipReader::Kind::Other:
+            return refuse(u"일반 파일이 아닌 항목이 있습니다 : %1"_s.arg(shown));
+        }
+        const ArchiveNames::Result name = ArchiveNames::plainName(entry.name);
+        if (name.problem != ArchiveNames::Problem::None)
+            return refuse(problemText(name.problem, shown));
+        if (entry.encrypted)
+            return refuse(u"암호가 걸린 항목이 있습니다 : %1"_s.arg(shown));
+        // A journal or WAL belongs to the database file it was written beside, never to a restored one.
+        if (DatabaseFiles::isSideFile(name.plainName, m_databaseName))
+            return refuse(u"데이터베이스 보조 파일은 복구할 수 없습니다 : %1"_s.arg(shown));
+        const QString key = name.plainName.toCaseFolded();
+        if (seen.contains(key))
+            return refuse(duplicate + u" : "_s + name.plainName);
+        seen.insert(key);
+        declaredTotal += entry.size;
+        if (entry.size > m_limits.maxEntryBytes || declaredTotal > m_limits.maxTotalBytes)
+            return refuse(tooBig.arg(shown));
+        plan.append({entry, name.plainName, {}});
+    }
+
+    // 2. The safety archive of the data folder as it is now.
+    BackupJob safety(m_dataFolder, BackupJob::safetyFolder());
+    safety.setArchivePrefix(u"Auto_"_s);
+    safety.setDatabaseName(m_databaseName);
+    safety.setSnapshot(m_hooks.snapshot);
+    safety.setObserver(m_observer);
+    const BackupResult made = safety.run();
+    if (!made.done()) {
+        return finish(made.outcome == BackupResult::Outcome::Stopped ? RestoreResult::Outcome::Stopped
+                                                                     : RestoreResult::Outcome::Failed,
+                      made.message);
+    }
+    result.safetyArchive = made.archivePath;
+
+    // 3. Inflate into a staging folder beside the data folder, on the same file system.
+    auto failed = [&](const QString& why) {
+        return finish(RestoreResult::Outcome::Failed,
+                      u"압축을 풀지 못했습니다. 기존 자료는 그대로 두었습니다.\r\r%1"_s.arg(why));
+    };
+    const QFileInfo dataInfo(data.path());
+    if (!QDir().mkpath(dataInfo.absolutePath()))
+        return failed(QDir::toNativeSeparators(dataInfo.absolutePath()));
+    QTemporaryDir staging(
+        QDir(dataInfo.absolutePath()).filePath(u"."_s + dataInfo.fileName() + u"-restore-XXXXXX"_s));
+    if (!staging.isValid())
+        return failed(staging.errorString());
+
+    m_observer.notifyListCleared();
+    qint64 inflatedTotal = 0;
+    qint64 declaredDone = 0;
+    qint64 count = 0;
+    for (Planned& planned : plan) {
+        if (++count > m_limits.maxEntries)
+            return refuse(tooMany);
+        const QString shown = ArchiveNames::printable(planned.entry.name);
+        m_observer.notifyFileStarted(planned.name);
+        m_observer.notifyStatus(extractingText(planned.name));
+        m_observer.notifyProgress(0, percent(declaredDone, declaredTotal));
+
+        planned.staged = staging.filePath(planned.name);
+        QFile out(planned.staged);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return failed(planned.staged + u": "_s + out.errorString());
+        qint64 entryBytes = 0;
+        bool overLimit = false;
+        const ZipReader::ReadResult read = reader.read(planned.entry, [&](const char* bytes, qint64 size) {
+            entryBytes += size;
+            inflatedTotal += size;
+            if (entryBytes > m_limits.maxEntryBytes || inflatedTotal > m_limits.maxTotalBytes) {
+                overLimit = true;
+                return false;
+            }
+            if (out.write(bytes, size) != size)
+                return false;
+            m_observer.notifyProgress(
+                percent(entryBytes, planned.entry.size),
+                percent(declaredDone + std::min(entryBytes, planned.entry.size), declaredTotal));
+            return true;
+        });
+        switch (read) {
+        case ZipReader::ReadResult::Ok:
+            break;
+        case ZipReader::ReadResult::Stopped:
+            if (overLimit)
+                return refuse(tooBig.arg(shown));
+            return failed(planned.staged + u": "_s + out.errorString());
+        case ZipReader::ReadResult::BadCrc:
+            return refuse(u"CRC 검사에 실패한 항목이 있습니다 : %1"_s.arg(shown));
+        case ZipReader::ReadResult::Failed:
+            return refuse(u"압축을 풀 수 없는 항목이 있습니다 : %1 (%2)"_s.arg(shown, reader.errorString()));
+        }
+        if (planned.entry.modified.isValid())
+            out.setFileTime(planned.entry.modified, QFileDevice::FileModificationTime);
+        if (!out.flush() || out.error() != QFileDevice::NoError)
+            return failed(planned.staged + u": "_s + out.errorString());
+        out.close();
+        declaredDone += planned.entry.size;
+        m_observer.notifyProgress(100, percent(declaredDone, declaredTotal));
+    }
+    m_observer.notifyStatus(QString());
+
+    // The staged database must open and pass its check before the live one is given up.
+    for (const Planned& planned : std::as_const(plan)) {
+        if (planned.name.compare(m_databaseName, Qt::CaseInsensitive) != 0)
+            continue;
+        QString error;
+        if (!m_hooks.verify || !m_hooks.verify(planned.staged, &error)) {
+            result.detail = error;
+            return finish(RestoreResult::Outcome::Unusable, unusableMessage());
+        }
+    }
+    if (!data.exists() && !QDir().mkpath(data.path()))
+        return failed(QDir::toNativeSeparators(data.path()));
+    for (const Planned& planned : std::as_const(plan)) {
+        const QFileInfo live(data.filePath(planned.name));
+        if (live.isDir() && !live.isSymLink())
+            return failed(u"자료 폴더에 같은 이름의 폴더가 있습니다 : %1"_s.arg(planned.name));
+    }
+
+    // 4. Into place. Each step is a rename, and every replaced file goes aside first, so a failure midway
+    // can be undone step by step and a crash leaves whole files.
+    if (m_hooks.closeTables)
+        m_hooks.closeTables();
+    const QDir aside(staging.filePath(u".replaced"_s));
+    QString moveError;
+    std::vector<std::pair<QString, QString>> done; // renames made, to undo in reverse on failure
+    auto move = [&](const QString& from, const QString& to) {
+        if (!renamePath(from, to, &moveError))
+            return false;
+        done.emplace_back(from, to);
+        return true;
+    };
+    auto putAside = [&](const QString& name) {
+        const QString live = data.filePath(name);
+        return !existsOrLink(live) || move(live, aside.filePath(name));
+    };
+    bool moved = QDir().mkpath(aside.path());
+    if (!moved)
+        moveError = aside.path();
+    for (const Planned& planned : std::as_const(plan)) {
+        if (!moved)
+            break;
+        if (planned.name.compare(m_databaseName, Qt::CaseInsensitive) == 0) {
+            // The old database's WAL or journal would be replayed into the restored file and corrupt it.
+            const QStringList sides = DatabaseFiles::sideFiles(planned.name);
+            for (const QString& side : sides)
+                moved = moved && putAside(side);
+        }
+        moved = moved && putAside(planned.name) && move(planned.staged, data.filePath(planned.name));
+    }
+    if (!moved) {
+        bool undone = true;
+        for (auto it = done.rbegin(); it != done.rend(); ++it)
+            undone = renamePath(it->second, it->first, nullptr) && undone;
+        const bool reopened = !m_hooks.openTables || m_hooks.openTables();
+        if (!reopened)
+            return finish(RestoreResult::Outcome::ReopenFailed, unusableMessage());
+        const QString message =
+            undone ? u"복구한 파일을 자료 폴더로 옮기지 못해 기존 자료로 되돌렸습니다.\r\r%1"_s.arg(moveError)
+                   : u"복구한 파일을 자료 폴더로 옮기지 못했고, 기존 자료로 모두 되돌리지도 "
+                     u"못했습니다.\r\r%1\r\r"
+                     u"복구 전 자료는 %2 에 있습니다."_s.arg(moveError,
+                                                             QDir::toNativeSeparators(made.archivePath));
+        return finish(RestoreResult::Outcome::Failed, message);
+    }
+
+    result.fileCount = int(plan.size());
+    if (m_hooks.openTables && !m_hooks.openTables())
+        return finish(RestoreResult::Outcome::ReopenFailed, unusableMessage());
+    return finish(RestoreResult::Outcome::Restored, doneMessage(result.fileCount));
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "BackupJob.h"
+#include "ZipObserver.h"
+
+#include <QString>
+
+#include <functional>
+
+// How far an archive from outside may inflate. Counted on the real bytes while inflating; the sizes the
+// headers claim are only used to refuse early.
+struct ZipLimits
+{
+    qint64 maxEntries = 10000;
+    qint64 maxTotalBytes = qint64(16) << 30;
+    qint64 maxEntryBytes = qint64(16) << 30;
+};
+
+// What the restore needs from the table engine. Every member must be set.
+struct RestoreHooks
+{
+    BackupJob::Snapshot snapshot; // for the safety archive
+    std::function<bool(const QString& file, QString* error)>
+        verify; // opens a staged database, integrity_check
+    std::function<void()> closeTables;
+    std::function<bool()> openTables;
+};
+
+struct RestoreResult
+{
+    enum class Outcome {
+        Restored,     // the files are in place and the tables open again
+        Stopped,      // the safety archive could not be made or the data folder is not set: no message
+        Refused,      // the archive is unsafe or unreadable; nothing was closed or touched
+        Unusable,     // its database does not open or fails its check; nothing was closed or touched
+        Failed,       // the files could not be put in place; the data folder was put back as it was
+        ReopenFailed, // the files are in place but the tables did not open again
+    };
+    Outcome outcome = Outcome::Stopped;
+    int fileCount = 0;     // entries extracted (Restored, ReopenFailed)
+    QString safetyArchive; // "Backup/Auto_YYMMDD_hhmmss.zip", when it was made
+    QString message;       // for every outcome but Restored and Stopped: the text to show
+    QString detail;        // the engine's own words for Unusable, for a log
+};
+
+// Puts the files of a backup archive back into the data folder:
+//   1. open the archive and check every entry's name and kind (refuse the whole archive on any problem);
+//   2. pack the current data folder into the safety archive "Auto_<stamp>.zip" in Backup beside the program;
+//   3. inflate every entry into a staging folder beside the data folder, counting entries and bytes and
+//      checking CRCs, and have a database among them opened and checked;
+//   4. close the tables, move the staged files into the data folder (each a rename on the same file system,
+//      the replaced files and the old database's side files moved aside so a failure can put them back),
+//      open the tables again.
+// Files of the data folder that are not in the archive stay as they are.
+class RestoreJob
+{
+public:
+    RestoreJob(QString dataFolder, QString archivePath, RestoreHooks hooks);
+
+    static QString confirmText();
+    static QString extractingText(const QString& fileName);
+    static QString doneMessage(int fileCount);
+    static QString unusableMessage();
+
+    void setLimits(const ZipLimits& limits) { m_limits = limits; }
+    void setDatabaseName(const QString& name) { m_databaseName = name; }
+    void setObserver(ZipObserver observer) { m_observer = std::move(observer); }
+
+    RestoreResult run();
+
+private:
+    QString refusal(const QString& reason) const;
+
+    QString m_dataFolder;
+    QString m_archivePath;
+    RestoreHooks m_hooks;
+    ZipLimits m_limits;
+    QString m_databaseName;
+    ZipObserver m_observer;
+};
