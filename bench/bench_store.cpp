@@ -95,7 +95,7 @@ int main(int argc, char* argv[])
         const QString gono = MemberNumber(1);
         for (const QString& t : {u"Visit"_s, u"Registry"_s, u"Inout"_s, u"Inout3"_s, u"RacaUsed"_s}) {
             QSqlQuery q(p.db);
-            q.prepare(u"SELECT * FROM "_s + t + u" WHERE Gono = ?"_s);
+            q.prepare(u"SELECT * FROM "_s + t + u" WHERE Gono = ? COLLATE NOCASE"_s);
             q.addBindValue(gono);
             q.exec();
             readAll(q);
@@ -120,7 +120,7 @@ int main(int argc, char* argv[])
     {
         Plain p(file);
         QSqlQuery q(p.db);
-        q.prepare(u"SELECT * FROM GoMast WHERE Gono = ?"_s);
+        q.prepare(u"SELECT * FROM GoMast WHERE Gono = ? COLLATE NOCASE"_s);
         findPlain = MedianMicros(200, [&](int r) {
             q.bindValue(0, targets[size_t(r)]);
             q.exec();
@@ -140,7 +140,7 @@ int main(int argc, char* argv[])
     {
         Plain p(file);
         QSqlQuery member(p.db);
-        member.prepare(u"SELECT * FROM GoMast WHERE Gono = ?"_s);
+        member.prepare(u"SELECT * FROM GoMast WHERE Gono = ? COLLATE NOCASE"_s);
         std::vector<std::unique_ptr<QSqlQuery>> details;
         for (const QString& t : {u"Visit"_s, u"Registry"_s, u"Inout"_s, u"Inout3"_s, u"RacaUsed"_s}) {
             details.push_back(std::make_unique<QSqlQuery>(p.db));

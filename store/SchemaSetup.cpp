@@ -22,9 +22,11 @@ QString columnSql(const FieldDef& f)
     switch (f.type) {
     case FieldType::AutoInc:
         return quoted(f.name) + u" INTEGER PRIMARY KEY AUTOINCREMENT"_s;
+    // Text compares without regard to case everywhere, as the indexes do: a statement's "Gono = ?" then
+    // uses the same index a table component orders by.
     case FieldType::String:
     case FieldType::Memo:
-        return quoted(f.name) + u" TEXT"_s;
+        return quoted(f.name) + u" TEXT COLLATE NOCASE"_s;
     case FieldType::Float:
         return quoted(f.name) + u" REAL"_s;
     case FieldType::Integer:
