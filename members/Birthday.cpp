@@ -1,5 +1,7 @@
 #include "Birthday.h"
 
+#include "Helpers.h"
+
 #include "TSolarLunar.h"
 
 using namespace Qt::StringLiterals;
@@ -29,10 +31,7 @@ QString Birthday::solarBirthday(int month, int day, bool lunar, int year)
 std::optional<Birthday::ThisYear> Birthday::thisYear(const QString& birthDay, const QString& calendarMark,
                                                      const QDate& today)
 {
-    // A valid date text, as everywhere in the program: blanks removed, a "YYYY-MM-DD" date.
-    QString text = birthDay;
-    text.remove(u' ');
-    const QDate birth = QDate::fromString(text, u"yyyy-MM-dd"_s);
+    const QDate birth = DateFromText(birthDay);
     if (!birth.isValid())
         return std::nullopt;
 

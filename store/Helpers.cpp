@@ -36,12 +36,17 @@ bool isAsciiDigit(QChar c)
 
 } // namespace
 
-bool IsValidDateText(const QString& text)
+QDate DateFromText(const QString& text)
 {
     const QString s = withoutBlanks(text);
     if (s.size() < 10)
-        return false;
-    return QDate::fromString(s, u"yyyy-MM-dd"_s).isValid();
+        return {};
+    return QDate::fromString(s, u"yyyy-MM-dd"_s);
+}
+
+bool IsValidDateText(const QString& text)
+{
+    return DateFromText(text).isValid();
 }
 
 QString DateText(const QDate& date)

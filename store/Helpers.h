@@ -9,6 +9,8 @@
 // Small helpers that many screens and rules share.
 
 // A date text "YYYY-MM-DD" once blanks are removed (a single blank, the empty date of a new member, is not).
+// The date of a valid date text, else an invalid date.
+QDate DateFromText(const QString& text);
 bool IsValidDateText(const QString& text);
 
 // Today, this month and now from the program's clock, in the program's text forms.

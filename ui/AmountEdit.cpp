@@ -1,35 +1,13 @@
 #include "AmountEdit.h"
 
+#include "DisplayFormat.h"
+
 #include <QFocusEvent>
 #include <QRegularExpressionValidator>
-
-#include <cmath>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// replace by FormatAmount
-QString formatAmount(double value)
-{
-    if (!std::isfinite(value) || std::fabs(value) >= 1e18)
-        return QString::number(value, 'f', 0);
-    const long long won = std::llround(value);
-    QString digits = QString::number(won < 0 ? -won : won);
-    for (qsizetype i = digits.size() - 3; i > 0; i -= 3)
-        digits.insert(i, u',');
-    return won < 0 ? u"-"_s + digits : digits;
-}
-
-// replace by ParseAmount
-double parseAmount(const QString& text)
-{
-    QString plain = text;
-    plain.remove(u',');
-    bool ok = false;
-    const double value = plain.trimmed().toDouble(&ok);
-    return ok ? value : 0.0;
-}
 
 QString plainText(const QString& text)
 {
@@ -49,12 +27,12 @@ TAmountEdit::TAmountEdit(QWidget* parent) : QLineEdit(parent)
 
 double TAmountEdit::value() const
 {
-    return parseAmount(text());
+    return ParseAmount(text());
 }
 
 void TAmountEdit::setValue(double value)
 {
-    const QString shown = formatAmount(value);
+    const QString shown = FormatAmount(value);
     setText(hasFocus() ? plainText(shown) : shown);
 }
 
@@ -75,5 +53,5 @@ void TAmountEdit::focusOutEvent(QFocusEvent* event)
     if (plain.isEmpty() || plain == u"-"_s)
         setText({});
     else
-        setText(formatAmount(parseAmount(plain)));
+        setText(FormatAmount(ParseAmount(plain)));
 }
