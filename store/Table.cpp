@@ -13,6 +13,7 @@ namespace {
 
 constexpr int BlockSize = 64;      // rows read at once when a grid or the cursor needs a row
 constexpr int CacheLimit = 8192;   // rows kept; beyond it the cache starts again
+constexpr int KeyPrefix = 256;     // keys read when a component opens
 
 QString quoted(const QString& name)
 {
@@ -146,7 +147,7 @@ void TTable::refresh()
         m_buffer.clear();
         setState(State::Browse);
     }
-    const qint64 key = m_pos >= 0 && m_pos < m_keys.size() ? m_keys[m_pos] : -1;
+    const qint64 key = m_keys.at(m_pos);
     const int pos = m_pos;
     m_cache.clear();
     loadKeys();
@@ -158,19 +159,32 @@ void TTable::loadKeys()
 {
     m_keys.clear();
     m_cache.clear();
+    m_lastFetched = -2;
     if (m_master && !masterHasRow())
         return;
     QVariantList values;
-    const QString sql = u"SELECT "_s + quoted(m_keyColumn) + u" FROM "_s + quoted(m_def->name) +
-                        whereClause(values) + orderClause();
-    QSqlQuery q = run(m_db, sql, values);
-    while (q.next())
-        m_keys.append(q.value(0).toLongLong());
+    const QString from = u" FROM "_s + quoted(m_def->name) + whereClause(values);
+    const QString keySql = u"SELECT "_s + quoted(m_keyColumn) + from + orderClause();
+    // A member's detail rows are few: read them all at once, without counting first.
+    int count = 0;
+    if (!m_master) {
+        QSqlQuery q = run(m_db, u"SELECT count(*)"_s + from, values);
+        count = q.next() ? q.value(0).toInt() : 0;
+    }
+    m_keys.reset(
+        [this, keySql, values](int limit) {
+            QSqlQuery q = run(m_db, limit < 0 ? keySql : keySql + u" LIMIT %1"_s.arg(limit), values);
+            QVector<qint64> keys;
+            while (q.next())
+                keys.append(q.value(0).toLongLong());
+            return keys;
+        },
+        count, m_master ? 0 : KeyPrefix);
 }
 
-int TTable::positionOf(qint64 key) const
+int TTable::positionOf(qint64 key)
 {
-    return int(m_keys.indexOf(key));
+    return m_keys.indexOf(key);
 }
 
 void TTable::positionOnKey(qint64 key, int fallbackPos)
@@ -181,23 +195,24 @@ void TTable::positionOnKey(qint64 key, int fallbackPos)
     } else if (m_keys.isEmpty()) {
         setPosition(-1, true, true);
     } else {
-        setPosition(std::clamp(fallbackPos, 0, int(m_keys.size()) - 1));
+        setPosition(std::clamp(fallbackPos, 0, m_keys.count() - 1));
     }
 }
 
 int TTable::recordCount()
 {
-    return int(m_keys.size());
+    return m_keys.count();
 }
 
-void TTable::fetchBlock(int pos)
+void TTable::fetchRows(int pos, int count)
 {
     if (m_cache.size() > CacheLimit)
         m_cache.clear();
     QVector<qint64> wanted;
-    for (int p = pos; p < m_keys.size() && wanted.size() < BlockSize; ++p) {
-        if (!m_cache.contains(m_keys[p]))
-            wanted.append(m_keys[p]);
+    for (int p = pos; p < m_keys.count() && wanted.size() < count; ++p) {
+        const qint64 key = m_keys.at(p);
+        if (!m_cache.contains(key))
+            wanted.append(key);
     }
     for (int i = 0; i < BlockSize; ++i)
         m_blockQuery.bindValue(i, i < wanted.size() ? QVariant(wanted[i]) : QVariant(qint64(-1)));
@@ -216,14 +231,19 @@ void TTable::fetchBlock(int pos)
 
 const QVariantList* TTable::row(int pos)
 {
-    if (pos < 0 || pos >= m_keys.size())
+    const qint64 key = m_keys.at(pos);
+    if (key < 0)
         return nullptr;
-    auto it = m_cache.constFind(m_keys[pos]);
+    auto it = m_cache.constFind(key);
     if (it == m_cache.cend()) {
-        fetchBlock(pos);
-        it = m_cache.constFind(m_keys[pos]);
+        // A jump reads just its row; reading on from it (a grid, a loop over the rows) reads in blocks.
+        fetchRows(pos, pos == m_lastFetched + 1 ? BlockSize : 1);
+        m_lastFetched = pos;
+        it = m_cache.constFind(key);
         if (it == m_cache.cend())
             return nullptr; // removed behind this component's back
+    } else if (pos == m_lastFetched + 1) {
+        m_lastFetched = pos;
     }
     return &it.value();
 }
@@ -357,7 +377,7 @@ void TTable::post()
         QSqlQuery q = run(m_db, sql, values);
         key = q.lastInsertId().toLongLong();
     } else {
-        key = m_keys.value(m_pos, -1);
+        key = m_keys.at(m_pos);
         if (!cols.isEmpty()) {
             QStringList sets;
             for (const QString& c : std::as_const(cols))
@@ -405,18 +425,18 @@ void TTable::remove()
     }
     if (state() == State::Edit)
         cancel();
-    if (m_pos < 0 || m_pos >= m_keys.size())
+    const qint64 key = m_keys.at(m_pos);
+    if (key < 0)
         throw EngineError(u"지울 자료가 없습니다."_s);
-    const qint64 key = m_keys[m_pos];
     run(m_db, u"DELETE FROM "_s + quoted(m_def->name) + u" WHERE "_s + quoted(m_keyColumn) + u" = ?"_s, {key});
-    m_keys.remove(m_pos);
+    m_keys.removeAt(m_pos);
     m_cache.remove(key);
     Q_EMIT rowsReset();
     Q_EMIT afterDelete();
     if (m_keys.isEmpty())
         setPosition(-1, true, true);
     else
-        setPosition(std::min(m_pos, int(m_keys.size()) - 1));
+        setPosition(std::min(m_pos, m_keys.count() - 1));
 }
 
 void TTable::emptyTable()

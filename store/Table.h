@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DataSet.h"
+#include "KeyOrder.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -73,9 +74,9 @@ private:
     QString orderClause() const;
     void loadKeys();
     void positionOnKey(qint64 key, int fallbackPos);
-    int positionOf(qint64 key) const;
+    int positionOf(qint64 key);
     const QVariantList* row(int pos);
-    void fetchBlock(int pos);
+    void fetchRows(int pos, int count);
     QVariant normalized(int field, const QVariant& value) const;
     void syncToMaster();
     QVariant masterLinkValue() const;
@@ -94,7 +95,8 @@ private:
     QString m_filter;
     QVariantList m_filterValues;
 
-    QVector<qint64> m_keys;
+    TKeyOrder m_keys;
+    int m_lastFetched = -2; // the last row read on its own: the next one starts reading in blocks
     QHash<qint64, QVariantList> m_cache;
     QSqlQuery m_blockQuery;
     QVariantList m_buffer;

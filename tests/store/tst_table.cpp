@@ -278,6 +278,41 @@ private Q_SLOTS:
         QCOMPARE(temp.recordCount(), 1);
     }
 
+    // Past the first stretch of keys the component reads the rest on demand; every operation must agree.
+    void largeTableBeyondTheFirstKeys()
+    {
+        {
+            TTransaction tx(*db);
+            for (int i = 0; i < 1000; ++i)
+                db->exec(u"INSERT INTO GoMast (Gono, Name) VALUES (?, ?)"_s,
+                         {u"%1"_s.arg(i, 5, 10, QLatin1Char('0')), u"m%1"_s.arg(999 - i, 4, 10, QLatin1Char('0'))});
+            tx.commit();
+        }
+        TTable t(*db, u"GoMast"_s);
+        t.setIndexName(u"IName"_s);
+        t.open();
+        QCOMPARE(t.recordCount(), 1000);
+        QCOMPARE(t.field(u"Name"_s).asString(), u"m0000"_s);
+        t.moveTo(900);
+        QCOMPARE(t.field(u"Name"_s).asString(), u"m0900"_s);
+        QVERIFY(t.locate(u"Gono"_s, u"00002"_s));
+        QCOMPARE(t.recNo(), 997);
+        t.remove();
+        QCOMPARE(t.recordCount(), 999);
+        QCOMPARE(t.field(u"Name"_s).asString(), u"m0998"_s);
+        t.findNearest({u"m05"_s});
+        QCOMPARE(t.field(u"Name"_s).asString(), u"m0500"_s);
+        t.last();
+        QCOMPARE(t.field(u"Name"_s).asString(), u"m0999"_s);
+        int n = 0;
+        for (t.first(); !t.eof(); t.next())
+            ++n;
+        QCOMPARE(n, 999);
+        addMember(t, u"99999"_s, u"m0499x"_s); // a new row lands in its place in the order
+        QCOMPARE(t.recNo(), 500);
+        QCOMPARE(t.recordCount(), 1000);
+    }
+
     void signalsForGrids()
     {
         TTable t(*db, u"GoMast"_s);
