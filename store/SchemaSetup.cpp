@@ -131,7 +131,7 @@ void SchemaSetup::upgrade(TDatabase& db, int fromVersion)
         if (!cols.contains(u"No"_s, Qt::CaseInsensitive) || cols.contains(u"Num"_s, Qt::CaseInsensitive))
             return;
         TTransaction tx(db);
-        db.exec(u"ALTER TABLE \"Account\" RENAME COLUMN \"No\" TO \"Num\""_s);
+        db.renameField(u"Account"_s, u"No"_s, u"Num"_s);
         for (const QString& ix : db.indexNames(u"Account"_s))
             db.exec(u"DROP INDEX "_s + quoted(ix));
         tx.commit();

@@ -313,6 +313,29 @@ private Q_SLOTS:
         QCOMPARE(t.recordCount(), 1000);
     }
 
+    void packKeepsRowsAndIndexes()
+    {
+        TTable t(*db, u"Visit"_s);
+        t.open();
+        for (int i = 0; i < 300; ++i) {
+            t.append();
+            t.field(u"Gono"_s).setAsString(u"%1"_s.arg(i));
+            t.post();
+        }
+        for (int i = 0; i < 200; ++i) {
+            t.first();
+            t.remove();
+        }
+        t.close();
+        db->packTable(u"visit"_s);
+        QCOMPARE(db->scalar(u"PRAGMA freelist_count"_s).toLongLong(), 0);
+        QCOMPARE(db->indexNames(u"Visit"_s), (QStringList{u"visit_igono"_s, u"visit_iindate"_s}));
+        t.open();
+        QCOMPARE(t.recordCount(), 100);
+        QCOMPARE(t.field(u"Gono"_s).asString(), u"200"_s);
+        QVERIFY_THROWS_EXCEPTION(EngineError, db->packTable(u"NoSuchTable"_s));
+    }
+
     void signalsForGrids()
     {
         TTable t(*db, u"GoMast"_s);
