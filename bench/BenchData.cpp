@@ -18,7 +18,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QStringList Surnames = {u"김"_s, u"이"_s, u"박"_s, u"최"_s, u"정"_s, u"강"_s, u"조"_s, u"윤"_s, u"장"_s, u"임"_s};
+const QStringList Surnames = {u"김"_s, u"이"_s, u"박"_s, u"최"_s, u"정"_s,
+                              u"강"_s, u"조"_s, u"윤"_s, u"장"_s, u"임"_s};
 const QStringList Given = {u"민준"_s, u"서연"_s, u"도윤"_s, u"지우"_s, u"하준"_s, u"서윤"_s, u"시우"_s,
                            u"지민"_s, u"주원"_s, u"하은"_s, u"예준"_s, u"수아"_s, u"건우"_s, u"지유"_s};
 const QStringList Weekdays = {u"일"_s, u"월"_s, u"화"_s, u"수"_s, u"목"_s, u"금"_s, u"토"_s};
@@ -36,7 +37,8 @@ public:
             marks << u"?"_s;
         TTransaction tx(m_db);
         QSqlQuery q(m_db.connection());
-        q.prepare(u"INSERT INTO "_s + table + u" ("_s + cols.join(u',') + u") VALUES ("_s + marks.join(u',') + u')');
+        q.prepare(u"INSERT INTO "_s + table + u" ("_s + cols.join(u',') + u") VALUES ("_s + marks.join(u',') +
+                  u')');
         for (int i = 0; i < count; ++i) {
             const QVariantList values = row(i);
             for (int c = 0; c < values.size(); ++c)
@@ -84,107 +86,181 @@ bool GenerateData(const QString& programFolder, const Volumes& v, unsigned seed)
     std::vector<QString> names(size_t(v.members) + 1);
 
     f.insert(u"GoMast"_s,
-             {u"Gono"_s, u"Name"_s, u"Gubun"_s, u"BirthDay"_s, u"bEm"_s, u"Sex"_s, u"HandPhone"_s, u"Incount"_s,
-              u"Jancount"_s, u"OutPay"_s, u"MiPay"_s, u"FirstDate"_s, u"LastDate"_s, u"StartDate"_s, u"EndDate"_s,
-              u"Status"_s, u"Juso11"_s},
+             {u"Gono"_s, u"Name"_s, u"Gubun"_s, u"BirthDay"_s, u"bEm"_s, u"Sex"_s, u"HandPhone"_s,
+              u"Incount"_s, u"Jancount"_s, u"OutPay"_s, u"MiPay"_s, u"FirstDate"_s, u"LastDate"_s,
+              u"StartDate"_s, u"EndDate"_s, u"Status"_s, u"Juso11"_s},
              v.members, [&](int i) {
                  const int n = i + 1;
                  names[size_t(n)] = f.name();
                  const QDate first = f.day();
                  const QDate birth = QDate(1950, 1, 1).addDays(f.pick(50 * 365));
                  static const QStringList kinds = {u"일반회원"_s, u"기간회원"_s, u"쿠폰회원"_s};
-                 return QVariantList{MemberNumber(n), names[size_t(n)], kinds[f.pick(3)], dateText(birth),
-                                     f.pick(3) == 0 ? u"음"_s : u"양"_s, f.pick(2) ? u"남"_s : u"여"_s,
+                 return QVariantList{MemberNumber(n),
+                                     names[size_t(n)],
+                                     kinds[f.pick(3)],
+                                     dateText(birth),
+                                     f.pick(3) == 0 ? u"음"_s : u"양"_s,
+                                     f.pick(2) ? u"남"_s : u"여"_s,
                                      u"010-%1-%2"_s.arg(1000 + f.pick(9000)).arg(1000 + f.pick(9000)),
-                                     double(f.pick(200)), double(f.pick(30)), double(f.pick(2'000'000)),
-                                     double(f.pick(4) == 0 ? f.pick(300'000) : 0), dateText(first),
-                                     dateText(first.addDays(f.pick(300))), dateText(first),
-                                     dateText(first.addMonths(3)), u"True"_s, u"서울시 강남구 역삼동"_s};
+                                     double(f.pick(200)),
+                                     double(f.pick(30)),
+                                     double(f.pick(2'000'000)),
+                                     double(f.pick(4) == 0 ? f.pick(300'000) : 0),
+                                     dateText(first),
+                                     dateText(first.addDays(f.pick(300))),
+                                     dateText(first),
+                                     dateText(first.addMonths(3)),
+                                     u"True"_s,
+                                     u"서울시 강남구 역삼동"_s};
              });
 
-    f.insert(u"Visit"_s, {u"Gono"_s, u"Name"_s, u"Incount"_s, u"InDate"_s, u"InMonth"_s, u"InTime"_s, u"InWeek"_s},
+    f.insert(u"Visit"_s,
+             {u"Gono"_s, u"Name"_s, u"Incount"_s, u"InDate"_s, u"InMonth"_s, u"InTime"_s, u"InWeek"_s},
              v.visits, [&](int) {
                  const int n = 1 + f.pick(v.members);
                  const QDate d = f.day();
-                 return QVariantList{MemberNumber(n), names[size_t(n)], 1.0, dateText(d), d.toString(u"yyyy-MM"_s),
-                                     u"%1:%2:00"_s.arg(6 + f.pick(16), 2, 10, QLatin1Char('0')).arg(f.pick(60), 2, 10, QLatin1Char('0')),
+                 return QVariantList{MemberNumber(n),
+                                     names[size_t(n)],
+                                     1.0,
+                                     dateText(d),
+                                     d.toString(u"yyyy-MM"_s),
+                                     u"%1:%2:00"_s.arg(6 + f.pick(16), 2, 10, QLatin1Char('0'))
+                                         .arg(f.pick(60), 2, 10, QLatin1Char('0')),
                                      Weekdays[d.dayOfWeek() % 7]};
              });
 
     f.insert(u"Registry"_s,
-             {u"ProgramCode"_s, u"ProgramName"_s, u"GDate"_s, u"GMonth"_s, u"Gono"_s, u"Name"_s, u"StartDate"_s,
-              u"EndDate"_s, u"Outpay"_s, u"InPay"_s, u"MiPay"_s, u"PayGubun"_s},
+             {u"ProgramCode"_s, u"ProgramName"_s, u"GDate"_s, u"GMonth"_s, u"Gono"_s, u"Name"_s,
+              u"StartDate"_s, u"EndDate"_s, u"Outpay"_s, u"InPay"_s, u"MiPay"_s, u"PayGubun"_s},
              v.registrations, [&](int) {
                  const int n = 1 + f.pick(v.members);
                  const QDate d = f.day();
                  const double pay = 100'000.0 * (1 + f.pick(5));
                  const double paid = f.pick(5) == 0 ? pay / 2 : pay;
-                 return QVariantList{u"%1"_s.arg(f.pick(20), 4, 10, QLatin1Char('0')), u"3개월 레슨"_s, dateText(d),
-                                     d.toString(u"yyyy-MM"_s), MemberNumber(n), names[size_t(n)], dateText(d),
-                                     dateText(d.addMonths(3)), pay, paid, pay - paid,
+                 return QVariantList{u"%1"_s.arg(f.pick(20), 4, 10, QLatin1Char('0')),
+                                     u"3개월 레슨"_s,
+                                     dateText(d),
+                                     d.toString(u"yyyy-MM"_s),
+                                     MemberNumber(n),
+                                     names[size_t(n)],
+                                     dateText(d),
+                                     dateText(d.addMonths(3)),
+                                     pay,
+                                     paid,
+                                     pay - paid,
                                      f.pick(2) ? u"현금"_s : u"신용카드"_s};
              });
 
     f.insert(u"Inout"_s,
-             {u"Gjong"_s, u"GDate"_s, u"GMonth"_s, u"GWeek"_s, u"GTime"_s, u"Gono"_s, u"Name"_s, u"SangCode"_s,
-              u"SangPumName"_s, u"Danga"_s, u"su"_s, u"OutPay"_s, u"InPay"_s, u"MiPay"_s, u"PayGubun"_s},
+             {u"Gjong"_s, u"GDate"_s, u"GMonth"_s, u"GWeek"_s, u"GTime"_s, u"Gono"_s, u"Name"_s,
+              u"SangCode"_s, u"SangPumName"_s, u"Danga"_s, u"su"_s, u"OutPay"_s, u"InPay"_s, u"MiPay"_s,
+              u"PayGubun"_s},
              v.sales, [&](int) {
                  const int n = 1 + f.pick(v.members);
                  const QDate d = f.day();
                  const bool sale = f.pick(3) != 0;
                  const double amount = 1000.0 * (1 + f.pick(50));
-                 return QVariantList{sale ? u"매출"_s : u"입금"_s, dateText(d), d.toString(u"yyyy-MM"_s),
-                                     Weekdays[d.dayOfWeek() % 7], u"14:00"_s, MemberNumber(n), names[size_t(n)],
-                                     u"0001"_s, u"골프공"_s, amount, 1.0, sale ? amount : 0.0, sale ? 0.0 : amount,
-                                     0.0, u"현금"_s};
+                 return QVariantList{sale ? u"매출"_s : u"입금"_s,
+                                     dateText(d),
+                                     d.toString(u"yyyy-MM"_s),
+                                     Weekdays[d.dayOfWeek() % 7],
+                                     u"14:00"_s,
+                                     MemberNumber(n),
+                                     names[size_t(n)],
+                                     u"0001"_s,
+                                     u"골프공"_s,
+                                     amount,
+                                     1.0,
+                                     sale ? amount : 0.0,
+                                     sale ? 0.0 : amount,
+                                     0.0,
+                                     u"현금"_s};
              });
 
-    f.insert(u"Inout2"_s, {u"GDate"_s, u"GMonth"_s, u"GWeek"_s, u"GTime"_s, u"SangCode"_s, u"SangPumName"_s, u"Danga"_s, u"su"_s, u"OutPay"_s},
+    f.insert(u"Inout2"_s,
+             {u"GDate"_s, u"GMonth"_s, u"GWeek"_s, u"GTime"_s, u"SangCode"_s, u"SangPumName"_s, u"Danga"_s,
+              u"su"_s, u"OutPay"_s},
              v.tickets, [&](int) {
                  const QDate d = f.day();
                  const double persons = 1 + f.pick(4);
-                 return QVariantList{dateText(d), d.toString(u"yyyy-MM"_s), Weekdays[d.dayOfWeek() % 7], u"10:00"_s,
-                                     u"0001"_s, u"일일입장"_s, 15000.0, persons, 15000.0 * persons};
+                 return QVariantList{dateText(d),
+                                     d.toString(u"yyyy-MM"_s),
+                                     Weekdays[d.dayOfWeek() % 7],
+                                     u"10:00"_s,
+                                     u"0001"_s,
+                                     u"일일입장"_s,
+                                     15000.0,
+                                     persons,
+                                     15000.0 * persons};
              });
 
-    f.insert(u"Inout3"_s, {u"GDate"_s, u"GMonth"_s, u"GWeek"_s, u"GTime"_s, u"Gono"_s, u"Name"_s, u"SangPumName"_s, u"OutPay"_s, u"Cnt"_s, u"PayGubun"_s},
+    f.insert(u"Inout3"_s,
+             {u"GDate"_s, u"GMonth"_s, u"GWeek"_s, u"GTime"_s, u"Gono"_s, u"Name"_s, u"SangPumName"_s,
+              u"OutPay"_s, u"Cnt"_s, u"PayGubun"_s},
              v.coupons, [&](int) {
                  const int n = 1 + f.pick(v.members);
                  const QDate d = f.day();
-                 return QVariantList{dateText(d), d.toString(u"yyyy-MM"_s), Weekdays[d.dayOfWeek() % 7], u"11:00"_s,
-                                     MemberNumber(n), names[size_t(n)], u"10회 쿠폰"_s, 100000.0, 10,
+                 return QVariantList{dateText(d),
+                                     d.toString(u"yyyy-MM"_s),
+                                     Weekdays[d.dayOfWeek() % 7],
+                                     u"11:00"_s,
+                                     MemberNumber(n),
+                                     names[size_t(n)],
+                                     u"10회 쿠폰"_s,
+                                     100000.0,
+                                     10,
                                      f.pick(2) ? u"현금"_s : u"신용카드"_s};
              });
 
-    for (const auto& [table, count] : {std::pair{u"Raca1"_s, v.personalLockers}, std::pair{u"Raca2"_s, v.clubLockers}}) {
-        f.insert(table, {u"RacaNo"_s, u"Gono"_s, u"Name"_s, u"sDate"_s, u"eDate"_s, u"Pay"_s, u"prePay"_s, u"Status"_s},
-                 count, [&](int i) {
-                     const bool rented = f.pick(3) != 0;
-                     const int n = 1 + f.pick(v.members);
-                     const QDate d = f.day();
-                     return rented ? QVariantList{i + 1, MemberNumber(n), names[size_t(n)], dateText(d),
-                                                  dateText(d.addMonths(6)), 60000.0, 10000.0, 1}
-                                   : QVariantList{i + 1, QVariant(), QVariant(), QVariant(), QVariant(), 0.0, 0.0, 0};
-                 });
+    for (const auto& [table, count] :
+         {std::pair{u"Raca1"_s, v.personalLockers}, std::pair{u"Raca2"_s, v.clubLockers}}) {
+        f.insert(
+            table,
+            {u"RacaNo"_s, u"Gono"_s, u"Name"_s, u"sDate"_s, u"eDate"_s, u"Pay"_s, u"prePay"_s, u"Status"_s},
+            count, [&](int i) {
+                const bool rented = f.pick(3) != 0;
+                const int n = 1 + f.pick(v.members);
+                const QDate d = f.day();
+                return rented
+                           ? QVariantList{i + 1,
+                                          MemberNumber(n),
+                                          names[size_t(n)],
+                                          dateText(d),
+                                          dateText(d.addMonths(6)),
+                                          60000.0,
+                                          10000.0,
+                                          1}
+                           : QVariantList{i + 1, QVariant(), QVariant(), QVariant(), QVariant(), 0.0, 0.0, 0};
+            });
     }
 
-    f.insert(u"RacaUsed"_s, {u"Gubun"_s, u"GDate"_s, u"GMonth"_s, u"RacaNo"_s, u"Gono"_s, u"Name"_s, u"Pay"_s, u"PrePay"_s},
+    f.insert(u"RacaUsed"_s,
+             {u"Gubun"_s, u"GDate"_s, u"GMonth"_s, u"RacaNo"_s, u"Gono"_s, u"Name"_s, u"Pay"_s, u"PrePay"_s},
              v.personalLockers * 4, [&](int i) {
                  const int n = 1 + f.pick(v.members);
                  const QDate d = f.day();
-                 return QVariantList{u"판매"_s, dateText(d), d.toString(u"yyyy-MM"_s), 1 + i % v.personalLockers,
-                                     MemberNumber(n), names[size_t(n)], 60000.0, 10000.0};
+                 return QVariantList{u"판매"_s,
+                                     dateText(d),
+                                     d.toString(u"yyyy-MM"_s),
+                                     1 + i % v.personalLockers,
+                                     MemberNumber(n),
+                                     names[size_t(n)],
+                                     60000.0,
+                                     10000.0};
              });
 
     double balance = 0;
-    f.insert(u"Account"_s, {u"GDate"_s, u"GaejungCode"_s, u"GaejungName"_s, u"InOutText"_s, u"Inpay"_s, u"Outpay"_s, u"Janpay"_s},
+    f.insert(u"Account"_s,
+             {u"GDate"_s, u"GaejungCode"_s, u"GaejungName"_s, u"InOutText"_s, u"Inpay"_s, u"Outpay"_s,
+              u"Janpay"_s},
              v.cashBook, [&](int i) {
                  const QDate d = QDate(2019, 1, 1).addDays(i / 20);
                  const bool in = f.pick(3) != 0;
                  const double amount = 10000.0 * (1 + f.pick(30));
                  balance += in ? amount : -amount;
-                 return QVariantList{dateText(d), in ? u"0001"_s : u"0002"_s, in ? u"매출"_s : u"비용"_s, u"일일 정산"_s,
-                                     in ? amount : 0.0, in ? 0.0 : amount, balance};
+                 return QVariantList{dateText(d),    in ? u"0001"_s : u"0002"_s, in ? u"매출"_s : u"비용"_s,
+                                     u"일일 정산"_s, in ? amount : 0.0,          in ? 0.0 : amount,
+                                     balance};
              });
     return true;
 }

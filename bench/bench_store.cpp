@@ -82,9 +82,10 @@ int main(int argc, char* argv[])
     const double openOurs = MedianMicros(5, [](int) { TDm dm; });
     const double openPlain = MedianMicros(5, [&](int) {
         Plain p(file);
-        for (const QString& t : {u"GoMast"_s, u"Setup"_s, u"User"_s, u"Damdang"_s, u"Program"_s, u"Gubun"_s,
-                                 u"Daesang"_s, u"ProramTime"_s, u"Week"_s, u"Sangmast"_s, u"Inout2"_s, u"Program2"_s,
-                                 u"Raca2"_s, u"Account"_s, u"GAEJUNG"_s, u"Temp"_s, u"UserList"_s, u"Raca1"_s}) {
+        for (const QString& t :
+             {u"GoMast"_s, u"Setup"_s, u"User"_s, u"Damdang"_s, u"Program"_s, u"Gubun"_s, u"Daesang"_s,
+              u"ProramTime"_s, u"Week"_s, u"Sangmast"_s, u"Inout2"_s, u"Program2"_s, u"Raca2"_s, u"Account"_s,
+              u"GAEJUNG"_s, u"Temp"_s, u"UserList"_s, u"Raca1"_s}) {
             QSqlQuery count(p.db);
             count.exec(u"SELECT count(*) FROM "_s + t);
             readAll(count);

@@ -34,7 +34,10 @@ void bindAll(QSqlQuery& q, const QVariantList& values)
 
 } // namespace
 
-TDatabase::TDatabase(QObject* parent) : QObject(parent), m_connectionName(uniqueConnectionName(u"Database-"_s)) {}
+TDatabase::TDatabase(QObject* parent)
+    : QObject(parent), m_connectionName(uniqueConnectionName(u"Database-"_s))
+{
+}
 
 TDatabase::~TDatabase()
 {
@@ -132,7 +135,8 @@ QVariant TDatabase::scalar(const QString& sql, const QVariantList& values)
 
 bool TDatabase::tableExists(const QString& table)
 {
-    return scalar(u"SELECT count(*) FROM sqlite_master WHERE type='table' AND name=? COLLATE NOCASE"_s, {table})
+    return scalar(u"SELECT count(*) FROM sqlite_master WHERE type='table' AND name=? COLLATE NOCASE"_s,
+                  {table})
                .toInt() > 0;
 }
 

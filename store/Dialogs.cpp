@@ -61,7 +61,8 @@ bool Dialogs::confirm(Kind kind, const QString& text)
     return state().presenter.confirm(kind, text);
 }
 
-std::optional<QString> Dialogs::input(const QString& title, const QString& prompt, const QString& defaultValue)
+std::optional<QString> Dialogs::input(const QString& title, const QString& prompt,
+                                      const QString& defaultValue)
 {
     state().shown.append({Kind::Plain, title, prompt});
     if (scripted() || !state().presenter.input) {

@@ -19,8 +19,8 @@ public:
 
     int count() const { return m_total; }
     bool isEmpty() const { return m_total == 0; }
-    qint64 at(int pos);            // -1 outside the rows
-    int indexOf(qint64 key);       // -1 when the key is not among the rows
+    qint64 at(int pos);      // -1 outside the rows
+    int indexOf(qint64 key); // -1 when the key is not among the rows
     void removeAt(int pos);
 
 private:

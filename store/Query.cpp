@@ -69,7 +69,8 @@ TranslatedSql TranslateLocalSql(const QString& text)
             out.parameters << QString();
             out.constants << value;
             i = j + 1;
-        } else if (c == u':' && i + 1 < n && isIdentChar(text[i + 1]) && (i == 0 || !isIdentChar(text[i - 1]))) {
+        } else if (c == u':' && i + 1 < n && isIdentChar(text[i + 1]) &&
+                   (i == 0 || !isIdentChar(text[i - 1]))) {
             int j = i + 1;
             while (j < n && isIdentChar(text[j]))
                 ++j;

@@ -13,7 +13,7 @@ enum class FieldType {
     Integer, // 32-bit
     AutoInc, // 32-bit row number set by the engine on post, read-only
     Boolean,
-    Memo,    // unbounded text
+    Memo, // unbounded text
 };
 
 struct FieldDef

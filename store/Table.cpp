@@ -11,9 +11,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int BlockSize = 64;      // rows read at once when a grid or the cursor needs a row
-constexpr int CacheLimit = 8192;   // rows kept; beyond it the cache starts again
-constexpr int KeyPrefix = 256;     // keys read when a component opens
+constexpr int BlockSize = 64;    // rows read at once when a grid or the cursor needs a row
+constexpr int CacheLimit = 8192; // rows kept; beyond it the cache starts again
+constexpr int KeyPrefix = 256;   // keys read when a component opens
 
 QString quoted(const QString& name)
 {
@@ -372,8 +372,8 @@ void TTable::post()
             marks << u"?"_s;
         const QString sql = cols.isEmpty()
                                 ? QString(u"INSERT INTO "_s + quoted(m_def->name) + u" DEFAULT VALUES"_s)
-                                : QString(u"INSERT INTO "_s + quoted(m_def->name) + u" ("_s + cols.join(u", "_s) +
-                                      u") VALUES ("_s + marks.join(u", "_s) + u')');
+                                : QString(u"INSERT INTO "_s + quoted(m_def->name) + u" ("_s +
+                                          cols.join(u", "_s) + u") VALUES ("_s + marks.join(u", "_s) + u')');
         QSqlQuery q = run(m_db, sql, values);
         key = q.lastInsertId().toLongLong();
     } else {
@@ -383,8 +383,9 @@ void TTable::post()
             for (const QString& c : std::as_const(cols))
                 sets << c + u" = ?"_s;
             values << key;
-            run(m_db, u"UPDATE "_s + quoted(m_def->name) + u" SET "_s + sets.join(u", "_s) + u" WHERE "_s +
-                          quoted(m_keyColumn) + u" = ?"_s,
+            run(m_db,
+                u"UPDATE "_s + quoted(m_def->name) + u" SET "_s + sets.join(u", "_s) + u" WHERE "_s +
+                    quoted(m_keyColumn) + u" = ?"_s,
                 values);
         }
     }
@@ -428,7 +429,8 @@ void TTable::remove()
     const qint64 key = m_keys.at(m_pos);
     if (key < 0)
         throw EngineError(u"지울 자료가 없습니다."_s);
-    run(m_db, u"DELETE FROM "_s + quoted(m_def->name) + u" WHERE "_s + quoted(m_keyColumn) + u" = ?"_s, {key});
+    run(m_db, u"DELETE FROM "_s + quoted(m_def->name) + u" WHERE "_s + quoted(m_keyColumn) + u" = ?"_s,
+        {key});
     m_keys.removeAt(m_pos);
     m_cache.remove(key);
     Q_EMIT rowsReset();
@@ -544,9 +546,9 @@ void TTable::findNearest(const QVariantList& key)
         lhs << quoted(m_order[i]) + (text ? u" COLLATE NOCASE"_s : QString());
         marks << u"?"_s;
     }
-    const QString condition = key.size() == 1
-                                  ? QString(lhs[0] + u" >= ?"_s)
-                                  : QString(u'(' + lhs.join(u", "_s) + u") >= ("_s + marks.join(u", "_s) + u')');
+    const QString condition =
+        key.size() == 1 ? QString(lhs[0] + u" >= ?"_s)
+                        : QString(u'(' + lhs.join(u", "_s) + u") >= ("_s + marks.join(u", "_s) + u')');
     const qint64 k = firstKeyWhere(condition, key);
     if (k >= 0 && positionOf(k) >= 0)
         moveToKey(k);

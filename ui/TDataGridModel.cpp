@@ -5,7 +5,8 @@
 #include <QAbstractItemView>
 #include <QItemSelectionModel>
 
-TDataGridModel::TDataGridModel(TDataSource* source, QObject* parent) : QAbstractTableModel(parent), m_source(source)
+TDataGridModel::TDataGridModel(TDataSource* source, QObject* parent)
+    : QAbstractTableModel(parent), m_source(source)
 {
     TDataSet* ds = source->dataSet();
     connect(ds, &TDataSet::rowsReset, this, &TDataGridModel::reset);

@@ -17,7 +17,7 @@ public:
     explicit TDataGridModel(TDataSource* source, QObject* parent = nullptr);
 
     TDataSet* dataSet() const;
-    int fieldIndexOfColumn(int column) const; // the dataset field a column shows
+    int fieldIndexOfColumn(int column) const;          // the dataset field a column shows
     int columnOfField(const QString& fieldName) const; // -1 when hidden or absent
 
     // Keeps the view's current row and the dataset's current row in step. Whole-row selection.

@@ -7,8 +7,8 @@
 #include "ProgramFolder.h"
 
 #include <QProcess>
-#include <QThread>
 #include <QTest>
+#include <QThread>
 
 using namespace Qt::StringLiterals;
 
@@ -50,10 +50,11 @@ private Q_SLOTS:
             names << t->tableName();
         }
         QCOMPARE(names,
-                 (QStringList{u"GoMast"_s, u"Setup"_s, u"User"_s, u"Damdang"_s, u"Visit"_s, u"Program"_s,
-                              u"Registry"_s, u"Gubun"_s, u"Daesang"_s, u"ProramTime"_s, u"Week"_s, u"Sangmast"_s,
-                              u"Inout"_s, u"Inout2"_s, u"Program2"_s, u"Inout3"_s, u"Raca2"_s, u"RacaUsed"_s,
-                              u"Account"_s, u"GAEJUNG"_s, u"Temp"_s, u"UserList"_s, u"Raca1"_s}));
+                 (QStringList{u"GoMast"_s,  u"Setup"_s,    u"User"_s,     u"Damdang"_s, u"Visit"_s,
+                              u"Program"_s, u"Registry"_s, u"Gubun"_s,    u"Daesang"_s, u"ProramTime"_s,
+                              u"Week"_s,    u"Sangmast"_s, u"Inout"_s,    u"Inout2"_s,  u"Program2"_s,
+                              u"Inout3"_s,  u"Raca2"_s,    u"RacaUsed"_s, u"Account"_s, u"GAEJUNG"_s,
+                              u"Temp"_s,    u"UserList"_s, u"Raca1"_s}));
         QCOMPARE(dm->DbSetUp->recordCount(), 1);
         QCOMPARE(ImagePath, folder->file(u"Images/"_s));
     }
@@ -62,10 +63,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("dataPath");
         QTest::addColumn<QString>("imagePath");
-        QTest::newRow("Data") << "/srv/range/Data" << "/srv/range/Images/";
-        QTest::newRow("DATA") << "/srv/range/DATA" << "/srv/range/Images/";
-        QTest::newRow("other name") << "/srv/range/tables" << "/srv/range/tables/";
-        QTest::newRow("Data inside the name") << "/srv/Database" << "/srv/Database/";
+        QTest::newRow("Data") << "/srv/range/Data"
+                              << "/srv/range/Images/";
+        QTest::newRow("DATA") << "/srv/range/DATA"
+                              << "/srv/range/Images/";
+        QTest::newRow("other name") << "/srv/range/tables"
+                                    << "/srv/range/tables/";
+        QTest::newRow("Data inside the name") << "/srv/Database"
+                                              << "/srv/Database/";
     }
     void imagePath()
     {
@@ -94,8 +99,9 @@ private Q_SLOTS:
 
     void reportNumbersShowAsWholeAmounts()
     {
-        for (const auto& [date, pay] : {std::pair{u"2026-12-01"_s, 1234567.4}, std::pair{u"2026-12-01"_s, 1.2},
-                                        std::pair{u"2026-12-02"_s, -2500.6}}) {
+        for (const auto& [date, pay] :
+             {std::pair{u"2026-12-01"_s, 1234567.4}, std::pair{u"2026-12-01"_s, 1.2},
+              std::pair{u"2026-12-02"_s, -2500.6}}) {
             dm->DbInout2->append();
             dm->DbInout2->field(u"GDate"_s).setAsString(date);
             dm->DbInout2->field(u"OutPay"_s).setAsFloat(pay);
@@ -123,13 +129,14 @@ private Q_SLOTS:
             << "SELECT * FROM inout WHERE (gDate >= ?) AND (Gjong = ?)" << QStringList{u"sDate"_s, QString()};
         QTest::newRow("booleans") << "UPDATE Raca1 SET Status = False WHERE Status = TRUE"
                                   << "UPDATE Raca1 SET Status = 0 WHERE Status = 1" << QStringList{};
-        QTest::newRow("doubled quote inside a constant")
-            << "SELECT 1 WHERE a = \"say \"\"hi\"\"\"" << "SELECT 1 WHERE a = ?" << QStringList{QString()};
+        QTest::newRow("doubled quote inside a constant") << "SELECT 1 WHERE a = \"say \"\"hi\"\"\""
+                                                         << "SELECT 1 WHERE a = ?" << QStringList{QString()};
         QTest::newRow("colon inside a constant stays data")
-            << "SELECT 1 WHERE t = \"10:30\" AND g = :P0" << "SELECT 1 WHERE t = ? AND g = ?"
-            << QStringList{QString(), u"P0"_s};
-        QTest::newRow("qualified names untouched") << "SELECT R.Gono, G.True FROM Registry R"
-                                                   << "SELECT R.Gono, G.True FROM Registry R" << QStringList{};
+            << "SELECT 1 WHERE t = \"10:30\" AND g = :P0"
+            << "SELECT 1 WHERE t = ? AND g = ?" << QStringList{QString(), u"P0"_s};
+        QTest::newRow("qualified names untouched")
+            << "SELECT R.Gono, G.True FROM Registry R"
+            << "SELECT R.Gono, G.True FROM Registry R" << QStringList{};
     }
     void translation()
     {

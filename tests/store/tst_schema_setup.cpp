@@ -115,8 +115,9 @@ private Q_SLOTS:
         {
             TDatabase db;
             db.open(folder.dataPath());
-            db.exec(u"CREATE TABLE Account (\"No\" INTEGER PRIMARY KEY AUTOINCREMENT, GDate TEXT, "
-                    "GaejungCode TEXT, GaejungName TEXT, InOutText TEXT, Inpay REAL, Outpay REAL, Janpay REAL)"_s);
+            db.exec(
+                u"CREATE TABLE Account (\"No\" INTEGER PRIMARY KEY AUTOINCREMENT, GDate TEXT, "
+                "GaejungCode TEXT, GaejungName TEXT, InOutText TEXT, Inpay REAL, Outpay REAL, Janpay REAL)"_s);
             db.exec(u"CREATE INDEX Account_iGDate ON Account (GDate, \"No\")"_s);
             db.exec(u"INSERT INTO Account (\"No\", GDate, Inpay) VALUES (7, '2020-01-01', 1000), "
                     "(9, '2020-01-02', 2000)"_s);

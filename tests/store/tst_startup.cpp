@@ -21,7 +21,8 @@ class TestStartup : public QObject
     static QStringList filesUnder(const QString& path)
     {
         QStringList out;
-        QDirIterator it(path, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+        QDirIterator it(path, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                        QDirIterator::Subdirectories);
         while (it.hasNext())
             out << QDir(path).relativeFilePath(it.next());
         out.sort();
@@ -29,10 +30,7 @@ class TestStartup : public QObject
     }
 
 private Q_SLOTS:
-    void cleanup()
-    {
-        Engine::setDriverName({});
-    }
+    void cleanup() { Engine::setDriverName({}); }
 
     void firstStartMakesAliasFolderAndVersion()
     {
@@ -40,7 +38,8 @@ private Q_SLOTS:
         const auto r = Startup::prepareDataFolder();
         QVERIFY2(r.ok, qPrintable(r.message));
         QCOMPARE(Engine::aliasNames(), QStringList{u"Drivana"_s});
-        QCOMPARE(QDir::fromNativeSeparators(Engine::aliasParams(u"Drivana"_s).value(u"PATH"_s)), folder.dataPath());
+        QCOMPARE(QDir::fromNativeSeparators(Engine::aliasParams(u"Drivana"_s).value(u"PATH"_s)),
+                 folder.dataPath());
         QVERIFY(QFile::exists(folder.dataPath() + u"/Drivana.db"_s));
         QCOMPARE(TIniFile(folder.file(u"Drivana.ini"_s)).readInteger(u"VerInfo"_s, u"Ver"_s), 120);
     }

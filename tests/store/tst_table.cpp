@@ -134,13 +134,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("key");
         QTest::addColumn<bool>("found");
         QTest::addColumn<QString>("gono");
-        QTest::newRow("locate ignores case") << "locate" << "KIM" << true << "0005";
-        QTest::newRow("locate misses") << "locate" << "Lee" << false << "0001";
-        QTest::newRow("findKey exact") << "findKey" << "0005" << true << "0005";
-        QTest::newRow("findKey misses") << "findKey" << "0004" << false << "0001";
-        QTest::newRow("nearest after") << "nearest" << "0002" << true << "0005";
-        QTest::newRow("nearest exact") << "nearest" << "0001" << true << "0001";
-        QTest::newRow("nearest past the end: last row") << "nearest" << "9999" << true << "0009";
+        QTest::newRow("locate ignores case") << "locate"
+                                             << "KIM" << true << "0005";
+        QTest::newRow("locate misses") << "locate"
+                                       << "Lee" << false << "0001";
+        QTest::newRow("findKey exact") << "findKey"
+                                       << "0005" << true << "0005";
+        QTest::newRow("findKey misses") << "findKey"
+                                        << "0004" << false << "0001";
+        QTest::newRow("nearest after") << "nearest"
+                                       << "0002" << true << "0005";
+        QTest::newRow("nearest exact") << "nearest"
+                                       << "0001" << true << "0001";
+        QTest::newRow("nearest past the end: last row") << "nearest"
+                                                        << "9999" << true << "0009";
     }
     void searches()
     {
@@ -285,7 +292,8 @@ private Q_SLOTS:
             TTransaction tx(*db);
             for (int i = 0; i < 1000; ++i)
                 db->exec(u"INSERT INTO GoMast (Gono, Name) VALUES (?, ?)"_s,
-                         {u"%1"_s.arg(i, 5, 10, QLatin1Char('0')), u"m%1"_s.arg(999 - i, 4, 10, QLatin1Char('0'))});
+                         {u"%1"_s.arg(i, 5, 10, QLatin1Char('0')),
+                          u"m%1"_s.arg(999 - i, 4, 10, QLatin1Char('0'))});
             tx.commit();
         }
         TTable t(*db, u"GoMast"_s);
