@@ -89,7 +89,8 @@ void whenModalShown(std::function<void(QWidget*)> act)
     timer->setInterval(10);
     QObject::connect(timer, &QTimer::timeout, timer, [timer, act] {
         QWidget* w = QApplication::activeModalWidget();
-        if (!w || !w->isVisible())
+        // Keys reach a screen only once it is the active window.
+        if (!w || !w->isVisible() || QApplication::activeWindow() != w)
             return;
         timer->stop();
         timer->deleteLater();
