@@ -122,16 +122,7 @@ TFrmSetup::TFrmSetup(QWidget* parent) : QDialog(parent)
 void TFrmSetup::execute(QWidget* parent)
 {
     TFrmSetup frm(parent);
-    const bool applied = frm.exec() == QDialog::Accepted;
-    try {
-        if (applied && Dm->DbSetUp->state() != TDataSet::State::Browse)
-            Dm->DbSetUp->post();
-        else
-            Dm->DbSetUp->cancel();
-    } catch (const EngineError& e) {
-        Dm->DbSetUp->cancel();
-        Dialogs::message(e.message());
-    }
+    frm.exec();
 }
 
 QLineEdit* TFrmSetup::numberEdit(const QString& name, const QString& field)
@@ -251,5 +242,8 @@ void TFrmSetup::btnApplyClick()
 void TFrmSetup::done(int result)
 {
     AutoUpdate::write(chkAutoUpdate->isChecked());
+    // "적용" has posted the row; any other way out leaves the shared row as it was.
+    if (result != QDialog::Accepted)
+        Dm->DbSetUp->cancel();
     QDialog::done(result);
 }

@@ -15,12 +15,12 @@ class TFrmSetup : public QDialog
 public:
     explicit TFrmSetup(QWidget* parent = nullptr);
 
-    // The menu command: shows the screen, then posts the row when it was applied, else drops its edits.
+    // The menu command "기초설정": shows the screen; edits not applied are dropped.
     static void execute(QWidget* parent = nullptr);
 
     void btnApplyClick();
 
-    // The update switch is written however the screen closes.
+    // The update switch is written however the screen closes; the row's edits are dropped unless applied.
     void done(int result) override;
 
 protected:
