@@ -470,12 +470,12 @@ QList<TableDef> build()
                },
                {primary(), secondary(u"IWeekCode", u"WeekCode")});
 
-    // Passwd holds an Argon2id hash string, which needs the full crypto_pwhash_STRBYTES.
+    // Passwd holds an Argon2id hash string, which needs the full crypto_pwhash_STRBYTES; no grid shows it.
     t << table(u"UserList", u"UserList.DB",
                {
                    rowNo(u"Num"),
                    str(u"dName", 20, u"성명"),
-                   str(u"Passwd", 128),
+                   str(u"Passwd", 128).hidden(),
                    str(u"Level", 10, u"권한"),
                },
                {primary(u"Num")});

@@ -220,12 +220,12 @@ private Q_SLOTS:
                     actual << t.name + u'.' + f.name;
             }
         }
-        const QStringList expected{u"GoMast.DamdangNo"_s,   u"GoMast.Outcount"_s,   u"GoMast.TotalPay"_s,
-                                   u"GoMast.BonusJanPay"_s, u"GoMast.StartTime"_s,  u"GoMast.EndTime"_s,
-                                   u"GoMast.RacaNo1"_s,     u"GoMast.Raca1Start"_s, u"GoMast.Raca1End"_s,
-                                   u"GoMast.RacaNo2"_s,     u"GoMast.Raca2Start"_s, u"GoMast.Raca2End"_s,
-                                   u"GoMast.imgpath"_s,     u"GoMast.Memo"_s,       u"Inout.Point"_s,
-                                   u"Inout3.Point"_s,       u"Registry.Point"_s,    u"Registry.Incentive"_s};
+        const QStringList expected{
+            u"GoMast.DamdangNo"_s, u"GoMast.Outcount"_s,    u"GoMast.TotalPay"_s,   u"GoMast.BonusJanPay"_s,
+            u"GoMast.StartTime"_s, u"GoMast.EndTime"_s,     u"GoMast.RacaNo1"_s,    u"GoMast.Raca1Start"_s,
+            u"GoMast.Raca1End"_s,  u"GoMast.RacaNo2"_s,     u"GoMast.Raca2Start"_s, u"GoMast.Raca2End"_s,
+            u"GoMast.imgpath"_s,   u"GoMast.Memo"_s,        u"Inout.Point"_s,       u"Inout3.Point"_s,
+            u"Registry.Point"_s,   u"Registry.Incentive"_s, u"UserList.Passwd"_s};
         QCOMPARE(actual, expected);
     }
 

@@ -1,0 +1,205 @@
+#include "Operators.h"
+
+#include "AppState.h"
+#include "Dialogs.h"
+#include "Dm.h"
+#include "EngineError.h"
+#include "InstallSettings.h"
+
+#include <sodium.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kName = u"dName"_s;
+const QString kPasswd = u"Passwd"_s;
+const QString kLevel = u"Level"_s;
+
+bool sodiumReady()
+{
+    static const bool ready = sodium_init() >= 0;
+    return ready;
+}
+
+// Rows brought over from older installations: compared in constant time for equal lengths.
+bool plainMatches(const QByteArray& stored, const QByteArray& typed)
+{
+    return stored.size() == typed.size() &&
+           sodium_memcmp(stored.constData(), typed.constData(), size_t(stored.size())) == 0;
+}
+
+bool needsRehash(const QByteArray& stored)
+{
+    return crypto_pwhash_str_needs_rehash(stored.constData(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0;
+}
+
+// The stored name of the current row, not the one being typed over it.
+QString storedName(TTable& users)
+{
+    if (users.recNo() < 0 || users.state() == TDataSet::State::Insert)
+        return {};
+    return users.rowValue(users.recNo(), users.fieldIndex(kName)).toString();
+}
+
+} // namespace
+
+QString Operators::hashPassword(const QString& password)
+{
+    const QByteArray utf8 = password.toUtf8();
+    char out[crypto_pwhash_STRBYTES];
+    if (!sodiumReady() ||
+        crypto_pwhash_str(out, utf8.constData(), quint64(utf8.size()), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+        throw EngineError(u"비밀번호를 저장할 수 없습니다."_s);
+    return QString::fromLatin1(out);
+}
+
+bool Operators::isPasswordHash(const QString& stored)
+{
+    return stored.startsWith(u"$argon2id$"_s);
+}
+
+bool Operators::passwordMatches(const QString& stored, const QString& typed)
+{
+    if (stored.isEmpty())
+        return typed.isEmpty();
+    const QByteArray typedUtf8 = typed.toUtf8();
+    if (!isPasswordHash(stored))
+        return plainMatches(stored.toUtf8(), typedUtf8);
+    const QByteArray hash = stored.toLatin1();
+    return sodiumReady() &&
+           crypto_pwhash_str_verify(hash.constData(), typedUtf8.constData(), quint64(typedUtf8.size())) == 0;
+}
+
+void Operators::ensureMaster(TDm& dm)
+{
+    TTable& users = *dm.DbUserList;
+    if (!users.isEmpty())
+        return;
+    users.append();
+    try {
+        users.field(kName).setAsString(MasterName);
+        users.field(kPasswd).setAsString(hashPassword(InstallSettings::masterPassword()));
+        users.field(kLevel).setAsString(Unrestricted);
+        users.post();
+    } catch (...) {
+        users.cancel();
+        throw;
+    }
+}
+
+QStringList Operators::names(TDm& dm)
+{
+    TTable& users = *dm.DbUserList;
+    QStringList out;
+    const int field = users.fieldIndex(kName);
+    for (int i = 0, n = users.recordCount(); i < n; ++i)
+        out << users.rowValue(i, field).toString();
+    return out;
+}
+
+bool Operators::isMaster(TDm& dm)
+{
+    return storedName(*dm.DbUserList) == MasterName;
+}
+
+Operators::LoginResult Operators::logIn(TDm& dm, const QString& name, const QString& password)
+{
+    TTable& users = *dm.DbUserList;
+    if (!users.locate(kName, name))
+        return LoginResult::UnknownName;
+    const QString stored = users.field(kPasswd).asString();
+    if (!passwordMatches(stored, password))
+        return LoginResult::WrongPassword;
+    const QString level = users.field(kLevel).asString();
+
+    if (!stored.isEmpty() && (!isPasswordHash(stored) || needsRehash(stored.toLatin1()))) {
+        // Bring the row up to the current hash now that the password is known; a failure here must not
+        // keep the operator out, the old form still works next time.
+        try {
+            users.edit();
+            users.field(kPasswd).setAsString(hashPassword(password));
+            users.post();
+        } catch (const EngineError&) {
+            users.cancel();
+        }
+    }
+    OperatorName = name;
+    OperatorLevel = level;
+    LoggedIn = true;
+    return LoginResult::LoggedIn;
+}
+
+bool Operators::beginAdd(TDm& dm)
+{
+    if (OperatorLevel != Unrestricted) {
+        Dialogs::message(NoRightText);
+        return false;
+    }
+    dm.DbUserList->append();
+    return true;
+}
+
+bool Operators::beginEdit(TDm& dm, EditAccess* access)
+{
+    TTable& users = *dm.DbUserList;
+    if (users.isEmpty() || users.recNo() < 0)
+        return false;
+    EditAccess a;
+    if (OperatorLevel != Unrestricted) {
+        // Exact comparison: a restricted operator logged in under other letter case is not on his own row.
+        if (storedName(users) != OperatorName) {
+            Dialogs::message(OwnOnlyText);
+            return false;
+        }
+        a.levelEditable = false;
+    }
+    if (isMaster(dm)) {
+        a.nameEditable = false;
+        a.levelEditable = false;
+    }
+    users.edit();
+    if (access)
+        *access = a;
+    return true;
+}
+
+bool Operators::removeCurrent(TDm& dm)
+{
+    TTable& users = *dm.DbUserList;
+    if (users.isEmpty() || users.recNo() < 0)
+        return false;
+    if (isMaster(dm)) {
+        Dialogs::message(MasterDeleteText);
+        return false;
+    }
+    if (OperatorLevel != Unrestricted) {
+        Dialogs::message(NoRightText);
+        return false;
+    }
+    if (!Dialogs::confirm(Dialogs::Kind::Question, DeleteQuestion))
+        return false;
+    users.remove();
+    return true;
+}
+
+Operators::SaveResult Operators::save(TDm& dm, const QString& name, const QString& level,
+                                      const QString& password, const QString& confirmation)
+{
+    TTable& users = *dm.DbUserList;
+    const bool setPassword = password == confirmation && !password.isEmpty();
+    if (!setPassword && (!password.isEmpty() || !confirmation.isEmpty()))
+        return SaveResult::Mismatch;
+    const bool master = isMaster(dm);
+    if (!master)
+        users.field(kName).setAsString(name);
+    // Only an unrestricted operator changes levels, and never the master's.
+    if (!master && OperatorLevel == Unrestricted)
+        users.field(kLevel).setAsString(level);
+    if (setPassword)
+        users.field(kPasswd).setAsString(hashPassword(password));
+    users.post();
+    return SaveResult::Saved;
+}
