@@ -19,6 +19,10 @@ class QPushButton;
 class TFrmZipProgress : public QDialog
 {
     Q_OBJECT
+public:
+    // Refused while a job runs.
+    void reject() override;
+
 protected:
     explicit TFrmZipProgress(QWidget* parent);
 
@@ -42,7 +46,6 @@ protected:
         QList<QPushButton*> m_buttons;
     };
 
-    void reject() override;
     void closeEvent(QCloseEvent* event) override;
 
     // Called with the archive path when the job starts writing it.
