@@ -12,6 +12,10 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+constexpr zip_uint32_t DeflateLevel = 6;
+} // namespace
+
 // One file added to the archive; libzip pulls its bytes through sourceCallback while the archive is closed.
 struct ZipFileSource
 {
@@ -152,7 +156,9 @@ bool ZipWriter::addFile(const QString& entryName, const QString& sourceFile, con
     }
     const time_t mtime = source->mtime;
     m_sources.push_back(std::move(source)); // libzip holds its pointer from here on
-    if (zip_set_file_compression(m_zip, zip_uint64_t(index), ZIP_CM_DEFLATE, 0) != 0 ||
+    // Level 6, zlib's own default: libzip takes 0 to mean level 9, which costs several times the time for
+    // an archive a few percent smaller.
+    if (zip_set_file_compression(m_zip, zip_uint64_t(index), ZIP_CM_DEFLATE, DeflateLevel) != 0 ||
         zip_file_set_mtime(m_zip, zip_uint64_t(index), mtime, 0) != 0) {
         m_error = entryName + u": "_s + ZipSupport::errorText(m_zip);
         return false;

@@ -1,0 +1,71 @@
+#include "DataSafetyHooks.h"
+
+#include "AppState.h"
+#include "Dm.h"
+#include "EngineError.h"
+
+using namespace Qt::StringLiterals;
+
+namespace DataSafetyHooks {
+
+BackupJob::Snapshot SnapshotFor(TDm& dm)
+{
+    return [&dm](const QString& targetFile, QString* error) {
+        try {
+            dm.Database.snapshotTo(targetFile);
+            return true;
+        } catch (const EngineError& e) {
+            if (error)
+                *error = e.message();
+            return false;
+        }
+    };
+}
+
+RestoreHooks HooksFor(TDm& dm)
+{
+    RestoreHooks hooks;
+    hooks.snapshot = SnapshotFor(dm);
+    hooks.verify = [](const QString& file, QString* error) { return TDatabase::checkFile(file, error); };
+    hooks.closeTables = [&dm] {
+        dm.closeAll();
+        dm.Database.close();
+    };
+    hooks.openTables = [&dm] {
+        try {
+            dm.Database.open(DataPath);
+            dm.openAll();
+            return true;
+        } catch (const EngineError&) {
+            // Half-open components would show a database the program cannot use.
+            dm.closeAll();
+            dm.Database.close();
+            return false;
+        }
+    };
+    return hooks;
+}
+
+QString BackupFolderFor(TDm& dm)
+{
+    QString setting;
+    TTable* setup = dm.DbSetUp;
+    if (setup && setup->active() && setup->recordCount() > 0) {
+        try {
+            setting = setup->field(u"BackupPath"_s).asString();
+        } catch (const EngineError&) {
+            setting.clear();
+        }
+    }
+    return BackupJob::backupFolder(setting);
+}
+
+BackupJob BackupJobFor(TDm& dm)
+{
+    BackupJob job(DataPath, BackupFolderFor(dm));
+    job.setDatabaseName(TDatabase::fileName());
+    job.setSnapshot(SnapshotFor(dm));
+    return job;
+}
+
+} // namespace DataSafetyHooks

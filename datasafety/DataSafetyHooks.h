@@ -1,0 +1,28 @@
+#pragma once
+
+#include "BackupJob.h"
+#include "RestoreJob.h"
+
+#include <QString>
+
+class TDm;
+
+// What backup and restore need from the data module, in one place: the database snapshot, the check of a
+// staged database, closing and opening the tables, and the backup folder setting.
+namespace DataSafetyHooks {
+
+// A consistent copy of the live database (VACUUM INTO), the engine's error text on failure.
+BackupJob::Snapshot SnapshotFor(TDm& dm);
+
+// Snapshot and check through the store; the tables closed with the connection, so the database file and
+// its side files are free to be replaced, and opened again on DataPath. A failed reopening leaves
+// everything closed.
+RestoreHooks HooksFor(TDm& dm);
+
+// The folder of backups: Setup.BackupPath, or "Backup" beside the program when it is empty or unreadable.
+QString BackupFolderFor(TDm& dm);
+
+// A backup of DataPath into BackupFolderFor(dm), snapshot attached.
+BackupJob BackupJobFor(TDm& dm);
+
+} // namespace DataSafetyHooks
