@@ -7,9 +7,10 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -21,7 +22,7 @@ TFrmDataRebuild::TFrmDataRebuild(QWidget* parent) : QDialog(parent)
 
     Image1 = new QLabel(this);
     Image1->setObjectName(u"Image1"_s);
-    Image1->setPixmap(style()->standardIcon(QStyle::SP_DriveHDIcon).pixmap(48, 48));
+    Image1->setPixmap(builtInPicture());
     auto* text = new QLabel(u"데이터를 검사하고 최적화합니다."_s, this);
     text->setObjectName(u"Label1"_s);
 
@@ -57,6 +58,29 @@ TFrmDataRebuild::TFrmDataRebuild(QWidget* parent) : QDialog(parent)
     layout->addLayout(buttons);
     setMinimumWidth(380);
     btnRun->setFocus();
+}
+
+QPixmap TFrmDataRebuild::builtInPicture()
+{
+    // A stack of three disks: the tables.
+    QPixmap pm(48, 56);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0x0d, 0x3b, 0x1e), 1.5));
+    for (int i = 2; i >= 0; --i) {
+        const qreal top = 6 + i * 14;
+        p.setBrush(QColor(0x2e, 0x7d, 0x4a).lighter(100 + (2 - i) * 15));
+        QPainterPath side;
+        side.moveTo(4, top + 6);
+        side.lineTo(4, top + 18);
+        side.arcTo(QRectF(4, top + 12, 40, 12), 180, 180);
+        side.lineTo(44, top + 6);
+        side.closeSubpath();
+        p.drawPath(side);
+        p.drawEllipse(QRectF(4, top, 40, 12));
+    }
+    return pm;
 }
 
 void TFrmDataRebuild::btnRunClick()

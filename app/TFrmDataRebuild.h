@@ -17,6 +17,8 @@ public:
     void btnCloseClick();
 
 private:
+    static QPixmap builtInPicture();
+
     QLabel* Image1;
     QProgressBar* Gauge;
     QPushButton* btnRun;
