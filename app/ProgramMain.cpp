@@ -59,7 +59,8 @@ int ProgramMain(int argc, char* argv[])
 
     splash.reset();
 
-    LoginStep(nullptr);
+    if (LoginStep)
+        LoginStep(nullptr);
 
     // A cancelled login closes the window at its first activation, which ends the loop.
     main.showMaximized();

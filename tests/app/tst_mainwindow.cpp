@@ -7,6 +7,7 @@
 #include "SellerInfo.h"
 #include "ShellHooks.h"
 #include "Startup.h"
+#include "SystemInfo.h"
 #include "TFrmMain.h"
 #include "TestFolder.h"
 
@@ -382,6 +383,22 @@ private Q_SLOTS:
         main.action(u"ZipcodeDownload"_s)->trigger();
         QVERIFY(!main.isVisible());
         QCOMPARE(backupShown, 0);
+    }
+
+    void platformText_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("kernel with build and flavour") << u"6.1.0-18-amd64"_s << u"Linux 6.1 (0.18-amd64)"_s;
+        QTest::newRow("major and minor only") << u"5.15"_s << u"Linux 5.15 (0.)"_s;
+        QTest::newRow("not a version") << u"unknown"_s << u"Linux unknown"_s;
+    }
+    void platformText()
+    {
+        QFETCH(QString, version);
+        QFETCH(QString, text);
+        QCOMPARE(SystemInfo::platformText(u"Linux"_s, version), text);
+        QCOMPARE(SystemInfo::memoryText(qint64(16) * 1024 * 1024 * 1024 + 5), u"16,384 MB"_s);
     }
 
     void aboutShowsSellerAndSystem()
