@@ -1,49 +1,6 @@
-#include "AppState.h"
-#include "Dialogs.h"
-#include "DialogsPresenter.h"
-#include "Dm.h"
-#include "EngineError.h"
-#include "Startup.h"
-#include "TFrmSplash.h"
-
-#include <QApplication>
-#include <QLocale>
-
-#include <memory>
+#include "ProgramMain.h"
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
-    installDialogsPresenter();
-
-    auto splash = std::make_unique<TFrmSplash>();
-    splash->show();
-    splash->repaint();
-    QApplication::processEvents();
-
-    // Dates are written "YYYY-MM-DD" everywhere: the program formats them explicitly, and the locale of
-    // the desk's machine is Korean.
-    QLocale::setDefault(QLocale(QLocale::Korean, QLocale::SouthKorea));
-
-    const Startup::Result prepared = Startup::prepareDataFolder();
-    if (!prepared.ok) {
-        splash.reset();
-        if (!prepared.message.isEmpty())
-            Dialogs::message(prepared.message);
-        return 1;
-    }
-
-    QGuiApplication::setApplicationDisplayName(Startup::ApplicationTitle);
-
-    std::unique_ptr<TDm> dm;
-    try {
-        dm = std::make_unique<TDm>();
-    } catch (const EngineError& e) {
-        splash.reset();
-        Dialogs::message(e.message());
-        return 1;
-    }
-
-    splash.reset();
-    return 0;
+    return ProgramMain(argc, argv);
 }

@@ -1,0 +1,68 @@
+#include "ProgramMain.h"
+
+#include "AppState.h"
+#include "Dialogs.h"
+#include "DialogsPresenter.h"
+#include "Dm.h"
+#include "EngineError.h"
+#include "MainCommands.h"
+#include "ShellHooks.h"
+#include "SingleInstance.h"
+#include "Startup.h"
+#include "TFrmMain.h"
+#include "TFrmSplash.h"
+
+#include <QApplication>
+#include <QLocale>
+
+#include <memory>
+
+int ProgramMain(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    installDialogsPresenter();
+
+    auto splash = std::make_unique<TFrmSplash>();
+    splash->show();
+    splash->repaint();
+    QApplication::processEvents();
+
+    // Dates are written "YYYY-MM-DD" everywhere: the program formats them explicitly, and the locale of
+    // the desk's machine is Korean.
+    QLocale::setDefault(QLocale(QLocale::Korean, QLocale::SouthKorea));
+
+    const Startup::Result prepared = Startup::prepareDataFolder();
+    if (!prepared.ok) {
+        splash.reset();
+        if (!prepared.message.isEmpty())
+            Dialogs::message(prepared.message);
+        return 1;
+    }
+
+    QGuiApplication::setApplicationDisplayName(Startup::ApplicationTitle);
+
+    std::unique_ptr<TDm> dm;
+    try {
+        dm = std::make_unique<TDm>();
+    } catch (const EngineError& e) {
+        splash.reset();
+        Dialogs::message(e.message());
+        return 1;
+    }
+
+    // A second copy ends here, silently and before any login; the lock is held while the window lives.
+    SingleInstance instance;
+    if (!instance.acquire(250))
+        return 0;
+    TFrmMain main;
+    installMainCommands(main);
+
+    splash.reset();
+
+    if (LoginStep)
+        LoginStep(nullptr);
+
+    // A cancelled login closes the window at its first activation, which ends the loop.
+    main.showMaximized();
+    return app.exec();
+}

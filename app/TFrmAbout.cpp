@@ -1,0 +1,157 @@
+#include "TFrmAbout.h"
+
+#include "Helpers.h"
+#include "SellerInfo.h"
+#include "Startup.h"
+#include "SystemInfo.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QLabel* valueLabel(QWidget* parent, const QString& name, const QString& text = {})
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
+
+QString link(const QString& target, const QString& text)
+{
+    if (text.isEmpty())
+        return {};
+    return u"<a href=\"%1\">%2</a>"_s.arg(target.toHtmlEscaped(), text.toHtmlEscaped());
+}
+
+} // namespace
+
+TFrmAbout::TFrmAbout(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+{
+    setObjectName(u"FrmAbout"_s);
+    setWindowTitle(u"프로그램 정보"_s);
+
+    auto* frame = new QFrame(this);
+    frame->setFrameStyle(QFrame::Box | QFrame::Raised);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(frame);
+
+    auto* grid = new QGridLayout(frame);
+    grid->setContentsMargins(16, 16, 16, 16);
+    grid->setHorizontalSpacing(12);
+    grid->setVerticalSpacing(6);
+
+    Image1 = new QLabel(frame);
+    Image1->setObjectName(u"Image1"_s);
+    Image1->setPixmap(builtInPicture());
+    Image1->setCursor(Qt::PointingHandCursor);
+    Image1->setToolTip(u"닫기"_s);
+    Image1->installEventFilter(this);
+    grid->addWidget(Image1, 0, 0, 12, 1, Qt::AlignTop);
+
+    auto* product = new QLabel(Startup::ApplicationTitle + u"  버전 "_s + ProgramVersionText(), frame);
+    product->setObjectName(u"lblProduct"_s);
+    QFont bold = product->font();
+    bold.setBold(true);
+    bold.setPointSizeF(bold.pointSizeF() * 1.3);
+    product->setFont(bold);
+    grid->addWidget(product, 0, 1, 1, 2);
+
+    int row = 1;
+    const auto addRow = [&](const QString& caption, QLabel* value) {
+        grid->addWidget(new QLabel(caption, frame), row, 1);
+        grid->addWidget(value, row, 2);
+        ++row;
+    };
+
+    lblHome = valueLabel(frame, u"lblHome"_s);
+    lblHome->setTextInteractionFlags(Qt::TextBrowserInteraction);
+    lblHome->setOpenExternalLinks(true);
+    lblEmail = valueLabel(frame, u"lblEmail"_s);
+    lblEmail->setTextInteractionFlags(Qt::TextBrowserInteraction);
+    lblEmail->setOpenExternalLinks(true);
+    lblSeller = valueLabel(frame, u"lblSeller"_s);
+    lblTel = valueLabel(frame, u"lblTel"_s);
+    addRow(u"HomePage :"_s, lblHome);
+    addRow(u"Email   :"_s, lblEmail);
+    addRow(u"판 매 처 :"_s, lblSeller);
+    addRow(u"전화 번호:"_s, lblTel);
+
+    auto* line = new QFrame(frame);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    grid->addWidget(line, row++, 1, 1, 2);
+
+    auto* heading = new QLabel(u"이 프로그램은 다음 사용자가 사용중입니다."_s, frame);
+    heading->setObjectName(u"lblHeading"_s);
+    grid->addWidget(heading, row++, 1, 1, 2);
+    addRow(u"운영체제:"_s, valueLabel(frame, u"lblPlatform"_s, SystemInfo::platformText()));
+    addRow(u"사 용 자:"_s, valueLabel(frame, u"lblOwner"_s, SystemInfo::ownerName()));
+    addRow(u"회  사:"_s, valueLabel(frame, u"lblCompany"_s, SystemInfo::organisation()));
+    addRow(u"메모리:"_s, valueLabel(frame, u"lblMemory"_s, SystemInfo::memoryText()));
+    grid->setRowStretch(row, 1);
+    grid->setColumnStretch(2, 1);
+    grid->setColumnMinimumWidth(2, 220);
+}
+
+QPixmap TFrmAbout::builtInPicture()
+{
+    QPixmap pm(120, 160);
+    QPainter p(&pm);
+    QLinearGradient g(0, 0, 0, pm.height());
+    g.setColorAt(0, QColor(0x2e, 0x7d, 0x4a));
+    g.setColorAt(1, QColor(0x0d, 0x3b, 0x1e));
+    p.fillRect(pm.rect(), g);
+    p.setPen(Qt::white);
+    QFont f = p.font();
+    f.setPixelSize(22);
+    f.setBold(true);
+    p.setFont(f);
+    p.drawText(pm.rect(), Qt::AlignCenter, Startup::ApplicationTitle);
+    return pm;
+}
+
+void TFrmAbout::showEvent(QShowEvent* event)
+{
+    // The seller may change SaleInfo.ini while the program runs: read it each time.
+    const SellerInfo seller = SellerInfo::read();
+    lblHome->setText(link(seller.home, seller.home));
+    lblEmail->setText(link(u"Mailto:"_s + seller.email, seller.email));
+    lblSeller->setText(seller.name);
+    lblTel->setText(seller.tel);
+    adjustSize();
+    const QWidget* over = parentWidget() ? parentWidget()->window() : nullptr;
+    const QRect area = over && over->isVisible() ? over->frameGeometry()
+                       : QGuiApplication::primaryScreen()
+                           ? QGuiApplication::primaryScreen()->availableGeometry()
+                           : QRect();
+    if (area.isValid())
+        move(area.center() - rect().center());
+    QDialog::showEvent(event);
+}
+
+bool TFrmAbout::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Image1 && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        ImageClick();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TFrmAbout::ImageClick()
+{
+    accept();
+}
