@@ -1,11 +1,31 @@
 #include "MainCommands.h"
 
+#include "TFrmBackup.h"
 #include "TFrmMain.h"
+#include "TFrmRestore.h"
+#include "TFrmSetup.h"
+#include "TFrmUser.h"
+#include "TFrmUserList.h"
 
-// Each command creates its screen over the main window, shows it modally and answers its result, e.g.
-//   main.setCommand(u"Customer"_s, [](QWidget* p) { TFrmCustomer frm(p); return frm.exec(); });
+using namespace Qt::StringLiterals;
+
+namespace {
+// A command that shows screen T modally over the main window and answers its result.
+template <typename T> TFrmMain::Command screen()
+{
+    return [](QWidget* parent) {
+        T frm(parent);
+        return frm.exec();
+    };
+}
+} // namespace
+
 // Reports all go through main.setReportRunner. Entries without a command stay disabled.
 void installMainCommands(TFrmMain& main)
 {
-    Q_UNUSED(main);
+    main.setCommand(u"UserList"_s, screen<TFrmUserList>());
+    main.setCommand(u"Setup"_s, screen<TFrmSetup>());
+    main.setCommand(u"User"_s, screen<TFrmUser>());
+    main.setCommand(u"Backup"_s, screen<TFrmBackup>());
+    main.setCommand(u"Restore"_s, screen<TFrmRestore>());
 }

@@ -1,7 +1,7 @@
 #include "TFrmAbout.h"
 
 #include "Helpers.h"
-#include "SellerInfo.h"
+#include "SaleInfo.h"
 #include "Startup.h"
 #include "SystemInfo.h"
 
@@ -125,7 +125,7 @@ QPixmap TFrmAbout::builtInPicture()
 void TFrmAbout::showEvent(QShowEvent* event)
 {
     // The seller may change SaleInfo.ini while the program runs: read it each time.
-    const SellerInfo seller = SellerInfo::read();
+    const SaleInfo seller = SaleInfo::read();
     lblHome->setText(link(seller.home, seller.home));
     lblEmail->setText(link(u"Mailto:"_s + seller.email, seller.email));
     lblSeller->setText(seller.name);

@@ -8,7 +8,7 @@
 #include "EngineError.h"
 #include "Helpers.h"
 #include "ProgramFolder.h"
-#include "SellerInfo.h"
+#include "SaleInfo.h"
 #include "ShellHooks.h"
 #include "Startup.h"
 #include "TFrmAbout.h"
@@ -203,8 +203,9 @@ void TFrmMain::runCommand(const QString& name)
                 else
                     setup.cancel();
             }
-        } else if (name == u"ZipcodeDownload"_s && !LoggedIn) {
-            // A replaced postal code table needs a fresh start.
+        } else if (!LoggedIn) {
+            // A command that ends the program (a replaced postal code table, a failed restore) has cleared
+            // the login, so the window closes without the closing steps.
             close();
         }
     } catch (const EngineError& e) {
@@ -240,7 +241,7 @@ void TFrmMain::FormActivate()
     setWindowState(windowState() | Qt::WindowMaximized);
     loadPicture();
 
-    const SellerInfo seller = SellerInfo::read();
+    const SaleInfo seller = SaleInfo::read();
     QString sangho;
     if (Dm && Dm->DbUser->active() && !Dm->DbUser->isEmpty()) {
         Dm->DbUser->first();

@@ -4,7 +4,7 @@
 #include "Dm.h"
 #include "IniFile.h"
 #include "ProgramFolder.h"
-#include "SellerInfo.h"
+#include "InstallSettings.h"
 #include "ShellHooks.h"
 #include "Startup.h"
 #include "SystemInfo.h"
@@ -264,7 +264,7 @@ private Q_SLOTS:
         QCOMPARE(main.panel(0)->text(), u"관리자"_s);
         QCOMPARE(main.panel(2)->text(), u"권한"_s);
         QCOMPARE(main.panel(4)->text(), u"판매자"_s);
-        QCOMPARE(main.panel(5)->text(), u"한빛시스템  Tel:"_s + SellerInfo::builtIn().tel);
+        QCOMPARE(main.panel(5)->text(), u"한빛시스템  Tel:"_s + InstallSettings::saleInfoDefault(u"Tel"_s));
         QVERIFY(main.panel(6)->text().startsWith(u"버전 : "_s));
         QCOMPARE(main.panel(7)->text(), u" 데이터경로 : "_s + QDir::toNativeSeparators(DataPath));
         QCOMPARE(main.picture().size(), QSize(64, 48));
