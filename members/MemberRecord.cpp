@@ -16,8 +16,8 @@ void MemberRecord::appendNew(TDm& dm, const QString& gono, const QString& name)
     m.field(u"Gubun"_s).setAsString(MemberStatus::Period);
     // The kind's status is decided on confirmation; until then the row says false.
     m.field(u"Status"_s).setAsString(u"F"_s);
-    for (const QString& f : {u"Incount"_s, u"Outcount"_s, u"Jancount"_s, u"OutPay"_s, u"BonusJanPay"_s,
-                             u"MiPay"_s, u"Nai"_s})
+    for (const QString& f :
+         {u"Incount"_s, u"Outcount"_s, u"Jancount"_s, u"OutPay"_s, u"BonusJanPay"_s, u"MiPay"_s, u"Nai"_s})
         m.field(f).setAsFloat(0);
     m.field(u"FirstDate"_s).setAsString(TodayText());
     m.field(u"LastDate"_s).setAsString(TodayText());

@@ -34,7 +34,9 @@ QString MemberSearch::containsPattern(const QString& text)
 
 void MemberSearch::openContaining(TQuery& query, Condition condition, const QString& text)
 {
-    const QString field = condition == HomePhone ? u"Tel1"_s : condition == Mobile ? u"HandPhone"_s : u"Name"_s;
+    const QString field = condition == HomePhone ? u"Tel1"_s
+                          : condition == Mobile  ? u"HandPhone"_s
+                                                 : u"Name"_s;
     query.close();
     query.setSql(u"SELECT Gono, Name, Tel1, HandPhone FROM GoMast WHERE "_s + field +
                  u" LIKE :Pattern ESCAPE \"\\\" ORDER BY Gono"_s);
