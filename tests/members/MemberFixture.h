@@ -69,7 +69,8 @@ struct MemberFixture
 
     int count(const QString& table, const QString& gono)
     {
-        return scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table + QStringLiteral(" WHERE Gono = :G"), gono)
+        return scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table + QStringLiteral(" WHERE Gono = :G"),
+                      gono)
             .toInt();
     }
 

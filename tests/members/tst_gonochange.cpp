@@ -46,7 +46,8 @@ class TestGonoChange : public QObject
     QStringList census()
     {
         QStringList out;
-        for (const QString& t : GonoChange::memberTables() + QStringList{u"Raca1"_s, u"Raca2"_s, u"GoMast"_s}) {
+        for (const QString& t :
+             GonoChange::memberTables() + QStringList{u"Raca1"_s, u"Raca2"_s, u"GoMast"_s}) {
             for (const QString& n : {u"000001"_s, u"000002"_s, u"000777"_s})
                 out << u"%1:%2=%3"_s.arg(t, n).arg(f.count(t, n));
         }

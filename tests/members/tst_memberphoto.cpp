@@ -152,8 +152,10 @@ private Q_SLOTS:
         QTest::addColumn<QPoint>("to");
         QTest::addColumn<QSize>("selection");
         QTest::addColumn<QSize>("photo");
-        QTest::newRow("drawn down right") << QPoint(10, 20) << QPoint(112, 142) << QSize(102, 122) << QSize(100, 120);
-        QTest::newRow("drawn up left") << QPoint(112, 142) << QPoint(10, 20) << QSize(102, 122) << QSize(100, 120);
+        QTest::newRow("drawn down right")
+            << QPoint(10, 20) << QPoint(112, 142) << QSize(102, 122) << QSize(100, 120);
+        QTest::newRow("drawn up left")
+            << QPoint(112, 142) << QPoint(10, 20) << QSize(102, 122) << QSize(100, 120);
         QTest::newRow("a click") << QPoint(5, 5) << QPoint(5, 5) << QSize(0, 0) << QSize(0, 0);
         QTest::newRow("only a border") << QPoint(5, 5) << QPoint(7, 50) << QSize(2, 45) << QSize(0, 0);
     }

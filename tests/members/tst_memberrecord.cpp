@@ -25,7 +25,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("existing");
         QTest::addColumn<QString>("next");
         QTest::newRow("empty register") << 6 << QStringList() << u"000001"_s;
-        QTest::newRow("after 000123") << 6 << QStringList{u"000007"_s, u"000123"_s, u"000050"_s} << u"000124"_s;
+        QTest::newRow("after 000123")
+            << 6 << QStringList{u"000007"_s, u"000123"_s, u"000050"_s} << u"000124"_s;
         QTest::newRow("no width") << 0 << QStringList{u"41"_s} << u"42"_s;
         QTest::newRow("width above 25") << 30 << QStringList{u"41"_s} << u"42"_s;
         QTest::newRow("width 25 kept to the field") << 25 << QStringList() << u"00000000000000000001"_s;
@@ -87,23 +88,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("end");
         QTest::addColumn<QString>("status");
         // Today is 2024-05-15.
-        QTest::newRow("general, any dates") << u"일반회원"_s << 0.0 << u"2020-01-01"_s << u"2020-02-01"_s
-                                            << u"Anyall"_s;
+        QTest::newRow("general, any dates")
+            << u"일반회원"_s << 0.0 << u"2020-01-01"_s << u"2020-02-01"_s << u"Anyall"_s;
         QTest::newRow("coupon, none left") << u"쿠폰회원"_s << 0.0 << QString() << QString() << u"False"_s;
         QTest::newRow("coupon, three left") << u"쿠폰회원"_s << 3.0 << QString() << QString() << u"True"_s;
         QTest::newRow("coupon, overdrawn") << u"쿠폰회원"_s << -7.0 << QString() << QString() << u"False"_s;
-        QTest::newRow("period, running") << u"기간회원"_s << 0.0 << u"2024-05-01"_s << u"2024-06-30"_s << u"True"_s;
-        QTest::newRow("period, ends today") << u"기간회원"_s << 0.0 << u"2024-04-15"_s << u"2024-05-15"_s
-                                            << u"True"_s;
-        QTest::newRow("period, starts today") << u"기간회원"_s << 0.0 << u"2024-05-15"_s << u"2024-05-20"_s
-                                              << u"True"_s;
-        QTest::newRow("period, starts tomorrow") << u"기간회원"_s << 0.0 << u"2024-05-16"_s << u"2024-06-30"_s
-                                                 << u"False"_s;
-        QTest::newRow("period, ended yesterday") << u"기간회원"_s << 0.0 << u"2024-04-01"_s << u"2024-05-14"_s
-                                                 << u"False"_s;
+        QTest::newRow("period, running")
+            << u"기간회원"_s << 0.0 << u"2024-05-01"_s << u"2024-06-30"_s << u"True"_s;
+        QTest::newRow("period, ends today")
+            << u"기간회원"_s << 0.0 << u"2024-04-15"_s << u"2024-05-15"_s << u"True"_s;
+        QTest::newRow("period, starts today")
+            << u"기간회원"_s << 0.0 << u"2024-05-15"_s << u"2024-05-20"_s << u"True"_s;
+        QTest::newRow("period, starts tomorrow")
+            << u"기간회원"_s << 0.0 << u"2024-05-16"_s << u"2024-06-30"_s << u"False"_s;
+        QTest::newRow("period, ended yesterday")
+            << u"기간회원"_s << 0.0 << u"2024-04-01"_s << u"2024-05-14"_s << u"False"_s;
         QTest::newRow("period, blank dates") << u"기간회원"_s << 5.0 << u" "_s << u" "_s << u"False"_s;
-        QTest::newRow("period, broken date") << u"기간회원"_s << 0.0 << u"2024-02-30"_s << u"2024-06-30"_s
-                                             << u"False"_s;
+        QTest::newRow("period, broken date")
+            << u"기간회원"_s << 0.0 << u"2024-02-30"_s << u"2024-06-30"_s << u"False"_s;
         QTest::newRow("unknown kind") << u"VIP"_s << 3.0 << QString() << QString() << QString();
     }
     void status()
@@ -154,7 +156,7 @@ private Q_SLOTS:
         f.addRow(u"Inout"_s, u"000001"_s, u"김철수"_s);
         f.addRow(u"Visit"_s, u"000001"_s, u"김철수"_s);
         f.addRow(u"Visit"_s, u"000002"_s, u"옛 이름"_s); // left by an earlier member of that number
-        f.breakUpdatesOf(u"Visit"_s); // the last table copied
+        f.breakUpdatesOf(u"Visit"_s);                    // the last table copied
         if (newMember) {
             MemberRecord::appendNew(*f.dm, u"000002"_s, u"새회원"_s);
         } else {

@@ -42,18 +42,18 @@ private Q_SLOTS:
         QTest::addColumn<int>("condition");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QStringList>("gonos");
-        QTest::newRow("part of a name") << int(MemberSearch::Name) << u"길동"_s
-                                        << QStringList{u"000001"_s, u"000003"_s};
-        QTest::newRow("a quote is dropped") << int(MemberSearch::Name) << u" 길'동 "_s
-                                            << QStringList{u"000001"_s, u"000003"_s};
-        QTest::newRow("percent taken literally") << int(MemberSearch::Name) << u"100%"_s
-                                                 << QStringList{u"000004"_s};
-        QTest::newRow("underscore taken literally") << int(MemberSearch::Name) << u"a_b"_s
-                                                    << QStringList{u"000005"_s};
-        QTest::newRow("statement text is only a value") << int(MemberSearch::Name) << u"x' OR 1=1 --"_s
-                                                        << QStringList();
-        QTest::newRow("home telephone") << int(MemberSearch::HomePhone) << u"555"_s
-                                        << QStringList{u"000003"_s};
+        QTest::newRow("part of a name")
+            << int(MemberSearch::Name) << u"길동"_s << QStringList{u"000001"_s, u"000003"_s};
+        QTest::newRow("a quote is dropped")
+            << int(MemberSearch::Name) << u" 길'동 "_s << QStringList{u"000001"_s, u"000003"_s};
+        QTest::newRow("percent taken literally")
+            << int(MemberSearch::Name) << u"100%"_s << QStringList{u"000004"_s};
+        QTest::newRow("underscore taken literally")
+            << int(MemberSearch::Name) << u"a_b"_s << QStringList{u"000005"_s};
+        QTest::newRow("statement text is only a value")
+            << int(MemberSearch::Name) << u"x' OR 1=1 --"_s << QStringList();
+        QTest::newRow("home telephone")
+            << int(MemberSearch::HomePhone) << u"555"_s << QStringList{u"000003"_s};
         QTest::newRow("mobile") << int(MemberSearch::Mobile) << u"1234"_s
                                 << QStringList{u"000001"_s, u"000002"_s};
     }
