@@ -1,0 +1,24 @@
+#pragma once
+
+#include "Clock.h"
+
+#include <QDate>
+#include <QString>
+
+// The three member kinds and the stored validity summary `Status` that the member input, the desk's
+// registration deletion and the registration screens recompute.
+namespace MemberStatus {
+
+inline const QString General = QStringLiteral("일반회원");
+inline const QString Period = QStringLiteral("기간회원");
+inline const QString Coupon = QStringLiteral("쿠폰회원");
+
+bool isKind(const QString& gubun);
+
+// "Anyall" for a general member; "True" or "False" for a coupon member by its remaining uses and for a
+// period member by its period holding today (blank or broken dates: "False"). Empty for any other kind,
+// which callers leave as it is.
+QString of(const QString& gubun, double jancount, const QString& startDate, const QString& endDate,
+           const QDate& today = Clock::today());
+
+} // namespace MemberStatus

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "Clock.h"
+#include "Dm.h"
+#include "Startup.h"
+#include "TestFolder.h"
+
+#include <QTest>
+
+#include <memory>
+
+// A temporary program folder with a fresh data folder and the data module open on it, and a few ways to put
+// members and their rows in place.
+struct MemberFixture
+{
+    std::unique_ptr<TestFolder> folder;
+    std::unique_ptr<TDm> dm;
+
+    bool open()
+    {
+        folder = std::make_unique<TestFolder>();
+        Clock::setFixed(QDateTime(QDate(2024, 5, 15), QTime(10, 0)));
+        if (!Startup::prepareDataFolder().ok)
+            return false;
+        dm = std::make_unique<TDm>();
+        return true;
+    }
+    void close()
+    {
+        dm.reset();
+        folder.reset();
+    }
+
+    void setReadEnd(int readEnd)
+    {
+        dm->DbSetUp->first();
+        dm->DbSetUp->edit();
+        dm->DbSetUp->field(QStringLiteral("ReadEnd")).setAsFloat(readEnd);
+        dm->DbSetUp->post();
+    }
+
+    void addMember(const QString& gono, const QString& name = QStringLiteral("회원"))
+    {
+        dm->DbGomast->append();
+        dm->DbGomast->field(QStringLiteral("Gono")).setAsString(gono);
+        dm->DbGomast->field(QStringLiteral("Name")).setAsString(name);
+        dm->DbGomast->post();
+    }
+
+    // A row of a member in any table that carries Gono and Name.
+    void addRow(const QString& table, const QString& gono, const QString& name)
+    {
+        TQuery q(dm->Database);
+        q.setSql(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (Gono, Name) VALUES (:G, :N)"));
+        q.setParam(QStringLiteral("G"), gono);
+        q.setParam(QStringLiteral("N"), name);
+        q.execSql();
+    }
+
+    QVariant scalar(const QString& sql, const QString& gono = {})
+    {
+        TQuery q(dm->Database);
+        q.setSql(sql);
+        if (!gono.isNull())
+            q.setParam(QStringLiteral("G"), gono);
+        q.open();
+        return q.field(0).value();
+    }
+
+    int count(const QString& table, const QString& gono)
+    {
+        return scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table + QStringLiteral(" WHERE Gono = :G"),
+                      gono)
+            .toInt();
+    }
+
+    // Makes every later update of a table fail, as a full disk or a broken file would.
+    void breakUpdatesOf(const QString& table)
+    {
+        dm->Database.exec(QStringLiteral("CREATE TRIGGER broken_%1 BEFORE UPDATE ON %1 BEGIN "
+                                         "SELECT RAISE(ABORT, 'disk I/O error'); END")
+                              .arg(table));
+    }
+};
