@@ -33,7 +33,14 @@ bool copyDataFolder(const QString& from, const QString& to)
 
 // The same walk and posts as the refresh: the stored yBirthDay written back, Nai set to a constant that
 // differs from what is stored, so every row is written as the refresh writes it.
-int postWithoutConversion(TDm& dm, double nai)
+// A line every 25,000 rows, so a long run shows it is moving.
+void tick(int done, const QElapsedTimer& t)
+{
+    if (done > 0 && done % 25'000 == 0)
+        std::printf("  %6d rows  %7.1f s\n", done, double(t.elapsed()) / 1000.0);
+}
+
+int postWithoutConversion(TDm& dm, double nai, const QElapsedTimer& t)
 {
     TTable& members = *dm.DbGomast;
     const int yBirthDay = members.fieldIndex(u"yBirthDay"_s);
@@ -45,7 +52,7 @@ int postWithoutConversion(TDm& dm, double nai)
         members.field(yBirthDay).setAsString(members.field(yBirthDay).asString());
         members.field(age).setAsFloat(nai);
         members.post();
-        ++posted;
+        tick(++posted, t);
     }
     dm.DsGomast->setEnabled(true);
     return posted;
@@ -61,6 +68,8 @@ double seconds(const QElapsedTimer& t)
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
+    // A run takes minutes: show each figure as it comes.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     if (argc < 2) {
         std::fprintf(stderr, "usage: bench_birthday PROGRAM_FOLDER\n");
         return 2;
@@ -88,12 +97,12 @@ int main(int argc, char* argv[])
     // Baseline before and after the refresh, so a warmer file favours neither side.
     QElapsedTimer t;
     t.start();
-    const int plainRows1 = postWithoutConversion(dm, -1);
+    const int plainRows1 = postWithoutConversion(dm, -1, t);
     const double plain1 = seconds(t);
     std::printf("post without conversion   %8.2f s  (%d rows)\n", plain1, plainRows1);
 
     t.restart();
-    const BirthdayRefresh::Outcome outcome = BirthdayRefresh::run(dm);
+    const BirthdayRefresh::Outcome outcome = BirthdayRefresh::run(dm, [&t](int done, int) { tick(done, t); });
     const double refresh = seconds(t);
     if (outcome.result != BirthdayRefresh::Result::Done) {
         std::fprintf(stderr, "refresh stopped: %s\n", qPrintable(outcome.error));
@@ -102,7 +111,7 @@ int main(int argc, char* argv[])
     std::printf("birthday refresh          %8.2f s  (%d rows)\n", refresh, outcome.posted);
 
     t.restart();
-    const int plainRows2 = postWithoutConversion(dm, -2);
+    const int plainRows2 = postWithoutConversion(dm, -2, t);
     const double plain2 = seconds(t);
     std::printf("post without conversion   %8.2f s  (%d rows)\n", plain2, plainRows2);
 
