@@ -1,7 +1,9 @@
 #include "BenchData.h"
+#include "Birthday.h"
 #include "BirthdayRefresh.h"
 #include "Dm.h"
 #include "ProgramFolder.h"
+#include "Query.h"
 #include "Startup.h"
 
 #include <QCoreApplication>
@@ -93,6 +95,22 @@ int main(int argc, char* argv[])
     const int members = dm.DbGomast->recordCount();
     const QVariant lunar = dm.Database.scalar(u"SELECT count(*) FROM GoMast WHERE bEm = ?"_s, {u"음"_s});
     std::printf("%d members, %d of them lunar\n", members, lunar.toInt());
+
+    // The conversions alone, without the table: what the refresh adds to posting.
+    {
+        QList<QPair<QString, QString>> births;
+        TQuery q(dm.Database);
+        q.setSql(u"SELECT BirthDay, bEm FROM GoMast"_s);
+        q.open();
+        for (q.first(); !q.eof(); q.next())
+            births.append({q.field(u"BirthDay"_s).asString(), q.field(u"bEm"_s).asString()});
+        QElapsedTimer c;
+        c.start();
+        int converted = 0;
+        for (const auto& [birthDay, mark] : std::as_const(births))
+            converted += Birthday::thisYear(birthDay, mark).has_value() ? 1 : 0;
+        std::printf("conversions alone         %8.3f s  (%d birthdays)\n", seconds(c), converted);
+    }
 
     // Baseline before and after the refresh, so a warmer file favours neither side.
     QElapsedTimer t;
