@@ -5,7 +5,8 @@
 #include <QAbstractItemView>
 #include <QItemSelectionModel>
 
-TDataGridModel::TDataGridModel(TDataSource* source, QObject* parent) : QAbstractTableModel(parent), m_source(source)
+TDataGridModel::TDataGridModel(TDataSource* source, QObject* parent)
+    : QAbstractTableModel(parent), m_source(source)
 {
     TDataSet* ds = source->dataSet();
     connect(ds, &TDataSet::rowsReset, this, &TDataGridModel::reset);
@@ -85,6 +86,8 @@ QVariant TDataGridModel::data(const QModelIndex& index, int role) const
                                                : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
     case Qt::BackgroundRole:
         return m_rowBrush ? m_rowBrush(index.row()) : QVariant();
+    case Qt::ForegroundRole:
+        return m_rowForeground ? m_rowForeground(index.row()) : QVariant();
     default:
         return {};
     }
