@@ -9,18 +9,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-int countOf(TDm& dm, const QString& sql, const QList<std::pair<QString, QVariant>>& params)
-{
-    TQuery q(dm.Database);
-    q.setSql(sql);
-    for (const auto& [name, value] : params)
-        q.setParam(name, value);
-    q.open();
-    const int n = q.isEmpty() ? 0 : q.field(0).asInteger();
-    q.close();
-    return n;
-}
-
 QString withCount(const QString& caption, const std::optional<int>& n)
 {
     return n ? caption + FormatFloat(u"###,0"_s, *n) : caption;
@@ -34,14 +22,20 @@ DeskCounts DeskCounts::compute(TDm& dm, bool withPeriodAndCoupon)
     c.total = dm.DbGomast->active() ? dm.DbGomast->recordCount() : 0;
     if (!withPeriodAndCoupon)
         return c;
+    // One pass over the members serves both counts: no index covers kind with dates or uses.
+    TQuery q(dm.Database);
+    q.setSql(
+        u"SELECT Sum(CASE WHEN Gubun = :period AND StartDate <= :sToday AND EndDate >= :eToday THEN 1 "
+        u"ELSE 0 END) AS PCNT, Sum(CASE WHEN Gubun = :coupon AND Jancount > 0 THEN 1 ELSE 0 END) AS CCNT "
+        u"FROM GoMast"_s);
     const QString today = TodayText();
-    c.period =
-        countOf(dm,
-                u"SELECT Count(*) AS CNT FROM GoMast WHERE StartDate <= :sToday AND EndDate >= :eToday "
-                u"AND Gubun = :gubun"_s,
-                {{u"sToday"_s, today}, {u"eToday"_s, today}, {u"gubun"_s, MemberKinds::Period}});
-    c.coupon = countOf(dm, u"SELECT Count(*) AS CNT FROM GoMast WHERE Jancount > 0 AND Gubun = :gubun"_s,
-                       {{u"gubun"_s, MemberKinds::Coupon}});
+    q.setParam(u"period"_s, MemberKinds::Period);
+    q.setParam(u"sToday"_s, today);
+    q.setParam(u"eToday"_s, today);
+    q.setParam(u"coupon"_s, MemberKinds::Coupon);
+    q.open();
+    c.period = q.isEmpty() ? 0 : q.field(0).asInteger();
+    c.coupon = q.isEmpty() ? 0 : q.field(1).asInteger();
     return c;
 }
 

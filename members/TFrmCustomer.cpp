@@ -79,11 +79,17 @@ TFrmCustomer::TFrmCustomer(CustomerHooks hooks, QWidget* parent)
     m_fStart = members->fieldIndex(u"StartDate"_s);
     m_fEnd = members->fieldIndex(u"EndDate"_s);
     m_fJancount = members->fieldIndex(u"Jancount"_s);
+    // A grid asks for the colour cell by cell; the rule reads four values of the row, so the row's colour
+    // is kept until the grid moves on to another row or the rows change.
     m_custModel->setRowForeground([this](int row) -> QVariant {
-        TTable* t = Dm->DbGomast;
-        switch (memberRowColour(t->rowValue(row, m_fGubun).toString(), t->rowValue(row, m_fStart).toString(),
-                                t->rowValue(row, m_fEnd).toString(), t->rowValue(row, m_fJancount).toDouble(),
-                                m_today)) {
+        if (row != m_colourRow) {
+            TTable* t = Dm->DbGomast;
+            m_colourRow = row;
+            m_colour = memberRowColour(
+                t->rowValue(row, m_fGubun).toString(), t->rowValue(row, m_fStart).toString(),
+                t->rowValue(row, m_fEnd).toString(), t->rowValue(row, m_fJancount).toDouble(), m_today);
+        }
+        switch (m_colour) {
         case MemberRowColour::Blue:
             return QColor(Qt::blue);
         case MemberRowColour::Red:
@@ -93,6 +99,9 @@ TFrmCustomer::TFrmCustomer(CustomerHooks hooks, QWidget* parent)
         }
         return {};
     });
+    for (auto signal : {&TDataSet::rowsReset, &TDataSet::stateChanged, &TDataSet::afterPost})
+        connect(members, signal, this, [this] { m_colourRow = -1; });
+    connect(members, &TDataSet::rowChanged, this, [this] { m_colourRow = -1; });
     for (auto signal : {&TDataSet::afterScroll, &TDataSet::afterPost, &TDataSet::afterCancel,
                         &TDataSet::afterDelete, &TDataSet::rowsReset}) {
         connect(members, signal, this, &TFrmCustomer::updatePanel);
@@ -453,11 +462,13 @@ QTableView* TFrmCustomer::addGrid(const QString& name, TDataSource* source, TDat
 {
     auto* view = new QTableView;
     view->setObjectName(name);
-    auto* m = new TDataGridModel(source, view);
-    m->bindView(view);
+    // Row heights are set before the rows come: afterwards the header would resize every one of a
+    // hundred thousand rows one by one.
     view->verticalHeader()->setVisible(false);
     view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
+    auto* m = new TDataGridModel(source, view);
+    m->bindView(view);
     view->horizontalHeader()->setHighlightSections(false);
     view->setAlternatingRowColors(false);
     view->setWordWrap(false);
@@ -570,7 +581,7 @@ bool TFrmCustomer::hasMember() const
 
 void TFrmCustomer::updatePanel()
 {
-    m_today = TodayText();
+    setToday(TodayText());
     TTable* members = Dm->DbGomast;
     const bool any = members->active() && members->recNo() >= 0;
     for (const auto& [name, edit] : std::as_const(m_panelFields)) {
@@ -601,11 +612,20 @@ void TFrmCustomer::updatePhoto()
         photoBox->setPixmap(pixmap.scaled(photoBox->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
+void TFrmCustomer::setToday(const QString& today)
+{
+    if (today == m_today)
+        return;
+    m_today = today;
+    m_colourRow = -1;
+    DBGridCust->viewport()->update();
+}
+
 // Counts
 
 void TFrmCustomer::refreshCounts()
 {
-    m_today = TodayText();
+    setToday(TodayText());
     DeskCounts counts;
     guarded([&] { counts = DeskCounts::compute(*Dm, chkCnt->isChecked()); });
     lblTotal->setText(counts.totalText());

@@ -2,6 +2,7 @@
 
 #include "CustomerHooks.h"
 #include "LockerPage.h"
+#include "MemberRowColour.h"
 #include "OperatorLimits.h"
 
 #include <QDialog>
@@ -87,6 +88,7 @@ private:
     void applyLimits();
     void updatePanel();
     void updatePhoto();
+    void setToday(const QString& today);
     void updateBottomHeight();
     void focusMemberGrid();
     bool hasMember() const;
@@ -100,6 +102,8 @@ private:
     bool m_activated = false;
     bool m_saved = false;
     QString m_today;
+    int m_colourRow = -1;
+    MemberRowColour m_colour = MemberRowColour::Normal;
 
     QTabWidget* PageControl = nullptr;
     QWidget* m_bottom = nullptr;
