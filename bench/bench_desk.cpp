@@ -271,14 +271,18 @@ int main(int argc, char* argv[])
                 for (int top = 0; top < m->rowCount(); top += PageRows)
                     readRows(m, top, PageRows);
             });
-            grid->resize(1000, PageRows * grid->verticalHeader()->defaultSectionSize());
+            // The same with the grid painting every screen it scrolls to (paint is not in the plain figure).
+            int screens = 0;
             scrollPaint = MedianMicros(1, [&](int) {
+                dm.DbGomast->refresh();
                 QScrollBar* bar = grid->verticalScrollBar();
-                for (int v = 0; v <= bar->maximum(); v += bar->pageStep()) {
+                for (int v = 0; v <= bar->maximum(); v += std::max(1, bar->pageStep())) {
                     bar->setValue(v);
-                    grid->viewport()->repaint();
+                    (void)grid->viewport()->grab();
+                    ++screens;
                 }
             });
+            std::printf("  painted %d screens of %d rows\n", screens, grid->verticalScrollBar()->pageStep());
         }
         double scrollPlain = 0;
         {
