@@ -43,6 +43,7 @@ namespace {
 // get the rest.
 constexpr int TopAreaHeight = 385;
 constexpr int DefaultVisitWidth = 300;
+constexpr int PageMargin = 2;
 
 QString iniFile()
 {
@@ -133,12 +134,21 @@ TFrmCustomer::~TFrmCustomer()
 QWidget* TFrmCustomer::buildMemberTab()
 {
     auto* page = new QWidget;
+    m_memberPage = page;
+    page->installEventFilter(this);
     auto* v = new QVBoxLayout(page);
-    v->setContentsMargins(2, 2, 2, 2);
-    v->setSpacing(2);
-    v->addWidget(buildCommandBar());
-
-    auto* middle = new QHBoxLayout;
+    v->setContentsMargins(PageMargin, PageMargin, PageMargin, PageMargin);
+    v->setSpacing(PageMargin);
+    // The top area: the command bar over the member list, and the member panel beside both, so the
+    // panel has the area's full height.
+    m_top = new QWidget;
+    m_top->setObjectName(u"TopPanel"_s);
+    auto* top = new QHBoxLayout(m_top);
+    top->setContentsMargins(0, 0, 0, 0);
+    top->setSpacing(2);
+    auto* left = new QVBoxLayout;
+    left->setSpacing(2);
+    left->addWidget(buildCommandBar());
     DBGridCust = addGrid(u"DBGridCust"_s, Dm->DsGomast, &m_custModel);
     DBGridCust->setContextMenuPolicy(Qt::CustomContextMenu);
     m_popup = new QMenu(this);
@@ -149,9 +159,10 @@ QWidget* TFrmCustomer::buildMemberTab()
         ->setObjectName(u"mnuSortName"_s);
     connect(DBGridCust, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { m_popup->popup(DBGridCust->viewport()->mapToGlobal(pos)); });
-    middle->addWidget(DBGridCust, 1);
-    middle->addWidget(buildMemberPanel());
-    v->addLayout(middle, 1);
+    left->addWidget(DBGridCust, 1);
+    top->addLayout(left, 1);
+    top->addWidget(buildMemberPanel());
+    v->addWidget(m_top);
 
     m_bottom = new QWidget;
     m_bottom->setObjectName(u"BottomPanel"_s);
@@ -178,9 +189,21 @@ QWidget* TFrmCustomer::buildMemberTab()
     m_bottomSplitter->setStretchFactor(1, 1);
     m_bottomSplitter->setChildrenCollapsible(false);
     bottomLayout->addWidget(m_bottomSplitter);
-    v->addWidget(m_bottom);
+    v->addWidget(m_bottom, 1);
 
     m_grids = {DBGridCust, DBGridVisit, DBGridProReg, DBGridSales, DBGridCoupon, DBGridTicket, DBGridLocker};
+    // The histories are the current member's: their number and name would only repeat the panel.
+    for (QTableView* grid : {DBGridVisit, DBGridProReg, DBGridSales, DBGridCoupon, DBGridLocker}) {
+        const auto* model = static_cast<TDataGridModel*>(grid->model());
+        for (const QString& name : {u"Gono"_s, u"Name"_s, u"GMonth"_s, u"InMonth"_s}) {
+            if (const int column = model->columnOfField(name); column >= 0)
+                grid->horizontalHeader()->setSectionHidden(column, true);
+        }
+    }
+    // A visit reads as date, time and week day; its count comes last.
+    if (const int column = static_cast<TDataGridModel*>(DBGridVisit->model())->columnOfField(u"Incount"_s);
+        column >= 0)
+        DBGridVisit->horizontalHeader()->moveSection(column, DBGridVisit->horizontalHeader()->count() - 1);
     for (QTableView* grid : std::as_const(m_grids)) {
         KeyNavigator::installList(grid, {
                                             [this] {
@@ -218,7 +241,7 @@ QWidget* TFrmCustomer::buildCommandBar()
     chkCnt->setFocusPolicy(Qt::NoFocus);
     connect(chkCnt, &QCheckBox::clicked, this, &TFrmCustomer::chkCntClick);
     for (QLabel* l : {lblTotal, lblPeriod, lblCoupon})
-        l->setMinimumWidth(130);
+        l->setMinimumWidth(110);
     counts->addWidget(lblTotal, 0, 0);
     counts->addWidget(chkCnt, 0, 1);
     counts->addWidget(lblPeriod, 1, 0);
@@ -275,7 +298,9 @@ QPushButton* TFrmCustomer::addButton(QWidget* parent, const QString& name, const
     // The commands act on the grid that has the focus, so the buttons never take it.
     b->setFocusPolicy(Qt::NoFocus);
     b->setAutoDefault(false);
-    b->setMinimumHeight(36);
+    b->setMinimumHeight(32);
+    b->setMinimumWidth(44);
+    b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     connect(b, &QPushButton::clicked, this, handler);
     if (parent && parent->layout())
         parent->layout()->addWidget(b);
@@ -286,24 +311,52 @@ QWidget* TFrmCustomer::buildMemberPanel()
 {
     auto* panel = new QWidget;
     panel->setObjectName(u"MemberPanel"_s);
-    panel->setFixedWidth(340);
+    panel->setFixedWidth(360);
     auto* grid = new QGridLayout(panel);
     grid->setContentsMargins(4, 0, 0, 0);
     grid->setHorizontalSpacing(4);
     grid->setVerticalSpacing(2);
+    const int rowHeight = fontMetrics().height() + 6;
 
-    auto* photoColumn = new QVBoxLayout;
+    auto field = [this, rowHeight](const QString& fieldName) {
+        auto* e = new QLineEdit;
+        e->setObjectName(u"ed"_s + fieldName);
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::ClickFocus);
+        e->setFixedHeight(rowHeight);
+        m_panelFields.append({fieldName, e});
+        return e;
+    };
+    auto label = [](const QString& text) {
+        auto* l = new QLabel(text);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        return l;
+    };
+
+    // The photo, and beside it who the member is; columns: label, field, label, field.
     photoBox = new QLabel;
     photoBox->setObjectName(u"photoBox"_s);
-    photoBox->setFixedSize(112, 140);
+    photoBox->setFixedSize(6 * (rowHeight + 2) * 4 / 5, 6 * (rowHeight + 2) - 2);
     photoBox->setFrameShape(QFrame::Box);
     photoBox->setAlignment(Qt::AlignCenter);
-    photoColumn->addWidget(photoBox);
-    auto* photoButtons = new QGridLayout;
-    photoButtons->setSpacing(1);
-    auto photoButton = [this](const QString& name, const QString& caption, void (TFrmCustomer::*handler)()) {
+    grid->addWidget(photoBox, 0, 0, 6, 2, Qt::AlignLeft | Qt::AlignTop);
+    int row = 0;
+    for (const auto& [caption, name] :
+         {std::pair{u"성 명"_s, u"Name"_s}, std::pair{u"구 분"_s, u"Gubun"_s},
+          std::pair{u"전 화"_s, u"Tel1"_s}, std::pair{u"휴대폰"_s, u"HandPhone"_s},
+          std::pair{u"생 일"_s, u"yBirthDay"_s}, std::pair{u"담 당"_s, u"DamdangName"_s}}) {
+        grid->addWidget(label(caption), row, 2);
+        grid->addWidget(field(name), row, 3);
+        ++row;
+    }
+
+    // The photo's buttons and the clothing toggle, one row under the photo.
+    auto* photoButtons = new QHBoxLayout;
+    photoButtons->setSpacing(2);
+    auto photoButton = [&](const QString& name, const QString& caption, void (TFrmCustomer::*handler)()) {
         auto* b = addButton(nullptr, name, caption, QString(), handler);
-        b->setMinimumHeight(22);
+        b->setMinimumHeight(rowHeight + 2);
+        photoButtons->addWidget(b);
         return b;
     };
     btnPhoto = photoButton(u"btnPhoto"_s, u"사진"_s, &TFrmCustomer::btnPhotoClick);
@@ -313,72 +366,48 @@ QWidget* TFrmCustomer::buildMemberPanel()
     btnPhoto->setEnabled(bool(m_hooks.photoFromFile));
     btnCam->setEnabled(bool(m_hooks.photoFromCamera));
     btnPhotoDelete->setEnabled(bool(m_hooks.deletePhoto));
-    photoButtons->addWidget(btnPhoto, 0, 0);
-    photoButtons->addWidget(btnCam, 0, 1);
-    photoButtons->addWidget(btnPhotoDelete, 1, 0);
-    photoButtons->addWidget(btnCloth, 1, 1);
-    photoColumn->addLayout(photoButtons);
-    photoColumn->addStretch(1);
-    grid->addLayout(photoColumn, 0, 0, 8, 1);
+    grid->addLayout(photoButtons, row++, 0, 1, 4);
 
-    auto field = [this](const QString& fieldName) {
-        auto* e = new QLineEdit;
-        e->setObjectName(u"ed"_s + fieldName);
-        e->setReadOnly(true);
-        e->setFocusPolicy(Qt::ClickFocus);
-        m_panelFields.append({fieldName, e});
-        return e;
-    };
-    auto label = [](const QString& text) {
-        auto* l = new QLabel(text);
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        return l;
-    };
-    // Beside the photo.
-    int row = 0;
-    for (const auto& [caption, name] :
-         {std::pair{u"성 명"_s, u"Name"_s}, std::pair{u"구 분"_s, u"Gubun"_s},
-          std::pair{u"전 화"_s, u"Tel1"_s}, std::pair{u"휴대폰"_s, u"HandPhone"_s},
-          std::pair{u"생 일"_s, u"yBirthDay"_s}, std::pair{u"담 당"_s, u"DamdangName"_s},
-          std::pair{u"기간시작"_s, u"StartDate"_s}, std::pair{u"기간만료"_s, u"EndDate"_s}}) {
-        grid->addWidget(label(caption), row, 1);
-        grid->addWidget(field(name), row, 2, 1, 3);
-        ++row;
-    }
-    // Below it, the full width.
-    grid->addWidget(label(u"주 소"_s), row, 0);
-    grid->addWidget(field(u"Juso11"_s), row++, 1, 1, 4);
-    grid->addWidget(field(u"Juso12"_s), row++, 1, 1, 4);
-    const auto pairRow = [&](const QString& c1, const QString& f1, const QString& c2, const QString& f2) {
+    const auto pairRow = [&](const QString& c1, QWidget* w1, const QString& c2, QWidget* w2) {
         grid->addWidget(label(c1), row, 0);
-        grid->addWidget(field(f1), row, 1, 1, 2);
-        grid->addWidget(label(c2), row, 3);
-        grid->addWidget(field(f2), row, 4);
+        grid->addWidget(w1, row, 1);
+        grid->addWidget(label(c2), row, 2);
+        grid->addWidget(w2, row, 3);
         ++row;
     };
-    pairRow(u"잔여횟수"_s, u"Jancount"_s, u"방문횟수"_s, u"Incount"_s);
-    pairRow(u"매 출"_s, u"OutPay"_s, u"미 수"_s, u"MiPay"_s);
-    grid->addWidget(label(u"라카번호"_s), row, 0);
+    pairRow(u"기간시작"_s, field(u"StartDate"_s), u"기간만료"_s, field(u"EndDate"_s));
+    grid->addWidget(label(u"주 소"_s), row, 0);
+    grid->addWidget(field(u"Juso11"_s), row++, 1, 1, 3);
+    grid->addWidget(field(u"Juso12"_s), row++, 1, 1, 3);
+    QLineEdit* jancount = field(u"Jancount"_s);
+    QLineEdit* incount = field(u"Incount"_s);
+    QLineEdit* outPay = field(u"OutPay"_s);
+    QLineEdit* miPay = field(u"MiPay"_s);
+    for (QLineEdit* e : {jancount, incount, outPay, miPay})
+        e->setAlignment(Qt::AlignRight);
+    pairRow(u"잔여횟수"_s, jancount, u"방문횟수"_s, incount);
+    pairRow(u"매 출"_s, outPay, u"미 수"_s, miPay);
     QLineEdit* raca1 = field(u"RacaNo1"_s);
     raca1->setToolTip(u"개인 라카 번호"_s);
     QLineEdit* raca2 = field(u"RacaNo2"_s);
     raca2->setToolTip(u"클럽 라카 번호"_s);
-    auto* lockers = new QHBoxLayout;
-    lockers->addWidget(raca1);
-    lockers->addWidget(raca2);
-    grid->addLayout(lockers, row, 1, 1, 2);
-    grid->addWidget(label(u"의류대여"_s), row, 3);
-    grid->addWidget(field(u"Cloth"_s), row, 4);
-    ++row;
+    auto* lockers = new QWidget;
+    auto* lockersLayout = new QHBoxLayout(lockers);
+    lockersLayout->setContentsMargins(0, 0, 0, 0);
+    lockersLayout->setSpacing(2);
+    lockersLayout->addWidget(raca1);
+    lockersLayout->addWidget(raca2);
+    pairRow(u"라카번호"_s, lockers, u"의류대여"_s, field(u"Cloth"_s));
     grid->addWidget(label(u"메 모"_s), row, 0, Qt::AlignRight | Qt::AlignTop);
     m_memo = new QPlainTextEdit;
     m_memo->setObjectName(u"edMemo"_s);
     m_memo->setReadOnly(true);
     m_memo->setFocusPolicy(Qt::ClickFocus);
-    grid->addWidget(m_memo, row, 1, 1, 4);
+    m_memo->setMinimumHeight(rowHeight);
+    grid->addWidget(m_memo, row, 1, 1, 3);
     grid->setRowStretch(row, 1);
-    grid->setColumnStretch(2, 1);
-    grid->setColumnStretch(4, 1);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
     return panel;
 }
 
@@ -415,6 +444,10 @@ QWidget* TFrmCustomer::buildLockerTab(LockerTab& tab)
     tab.grid = new QTableWidget(LockerPage::Rows, LockerPage::Columns, page);
     tab.grid->setObjectName(prefix + u"Grid"_s);
     tab.grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // One face for numbers and names alike, so free and rented cells look the same.
+    QFont font = tab.grid->font();
+    font.setFamilies({u"NanumGothic"_s, u"Malgun Gothic"_s, font.family()});
+    tab.grid->setFont(font);
     tab.grid->horizontalHeader()->setVisible(false);
     tab.grid->verticalHeader()->setVisible(false);
     tab.grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
@@ -555,8 +588,10 @@ void TFrmCustomer::resizeEvent(QResizeEvent* event)
 
 void TFrmCustomer::updateBottomHeight()
 {
-    if (m_bottom)
-        m_bottom->setFixedHeight(std::max(120, PageControl->height() - TopAreaHeight));
+    // The histories get the page control's height less a fixed top area. Fixing the top instead of the
+    // bottom keeps the window's minimum size out of it: a fixed bottom would make the window grow with it.
+    const int tabOverhead = std::clamp(PageControl->height() - m_memberPage->height(), 0, 100);
+    m_top->setFixedHeight(TopAreaHeight - tabOverhead - 3 * PageMargin);
 }
 
 void TFrmCustomer::focusMemberGrid()
@@ -845,6 +880,9 @@ void TFrmCustomer::mnuSortNameClick()
 // Keys on the grids beyond the list keys: Space finds, F2 to F5 sell, register and take payments.
 bool TFrmCustomer::eventFilter(QObject* watched, QEvent* event)
 {
+    // The page is laid out inside the page control after the dialog's own resize: measure it then.
+    if (watched == m_memberPage && event->type() == QEvent::Resize)
+        updateBottomHeight();
     if (event->type() != QEvent::KeyPress)
         return QDialog::eventFilter(watched, event);
     auto* view = qobject_cast<QTableView*>(watched);

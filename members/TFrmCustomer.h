@@ -106,6 +106,8 @@ private:
     MemberRowColour m_colour = MemberRowColour::Normal;
 
     QTabWidget* PageControl = nullptr;
+    QWidget* m_memberPage = nullptr;
+    QWidget* m_top = nullptr;
     QWidget* m_bottom = nullptr;
     QSplitter* m_bottomSplitter = nullptr;
     QTabWidget* m_historyTabs = nullptr;
