@@ -254,6 +254,18 @@ int main(int argc, char* argv[])
             });
         }
         report("move to another member, five histories follow", moveOurs, movePlain);
+        // The share of the data module: the same move and reads without the desk's window.
+        TTable* const detailTables[] = {dm.DbVisit, dm.DbRegistry, dm.DbInout, dm.DbInout3, dm.DbRacaUsed};
+        const double moveEngine = MedianMicros(200, [&](int r) {
+            dm.DbGomast->moveTo(positions[size_t(r)]);
+            for (TTable* t : detailTables) {
+                const int n = std::min(12, t->recordCount());
+                for (int row = 0; row < n; ++row)
+                    for (int c = 0; c < t->fieldCount(); ++c)
+                        (void)t->displayText(row, c);
+            }
+        });
+        note("  of which the data module alone", moveEngine);
     }
 
     // 3. Scrolling the member grid from top to bottom, a screen at a time.
