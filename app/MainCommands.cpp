@@ -1,11 +1,13 @@
 #include "MainCommands.h"
 
 #include "TFrmBackup.h"
+#include "TFrmBirthDayCalcu.h"
 #include "TFrmMain.h"
 #include "TFrmRestore.h"
 #include "TFrmSetup.h"
 #include "TFrmUser.h"
 #include "TFrmUserList.h"
+#include "TFrmZipcode.h"
 
 using namespace Qt::StringLiterals;
 
@@ -28,4 +30,6 @@ void installMainCommands(TFrmMain& main)
     main.setCommand(u"User"_s, screen<TFrmUser>());
     main.setCommand(u"Backup"_s, screen<TFrmBackup>());
     main.setCommand(u"Restore"_s, screen<TFrmRestore>());
+    main.setCommand(u"BirthDayCalcu"_s, screen<TFrmBirthDayCalcu>());
+    main.setCommand(u"Zipcode"_s, screen<TFrmZipcode>());
 }

@@ -86,6 +86,8 @@ QVariant TDataGridModel::data(const QModelIndex& index, int role) const
                                                : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
     case Qt::BackgroundRole:
         return m_rowBrush ? m_rowBrush(index.row()) : QVariant();
+    case Qt::ForegroundRole:
+        return m_rowForeground ? m_rowForeground(index.row()) : QVariant();
     default:
         return {};
     }

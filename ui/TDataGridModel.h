@@ -33,6 +33,8 @@ public:
 
     // Screens colour rows (member status, for instance): a function from dataset row to background.
     void setRowBrush(std::function<QVariant(int row)> brush) { m_rowBrush = std::move(brush); }
+    // Or the text colour of a row, where the background stays the grid's own.
+    void setRowForeground(std::function<QVariant(int row)> colour) { m_rowForeground = std::move(colour); }
 
 private:
     void reset();
@@ -44,4 +46,5 @@ private:
     QPointer<QAbstractItemView> m_view;
     bool m_syncing = false;
     std::function<QVariant(int)> m_rowBrush;
+    std::function<QVariant(int)> m_rowForeground;
 };

@@ -1,0 +1,364 @@
+#include "AppState.h"
+#include "BenchData.h"
+#include "DeskCounts.h"
+#include "Dm.h"
+#include "MemberNameSearch.h"
+#include "ProgramFolder.h"
+#include "Startup.h"
+#include "TFrmCustomer.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QRandomGenerator>
+#include <QScrollBar>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+// bench_desk SOURCE_FOLDER: times the member desk's everyday work on generated data (bench_store or
+// drivana_datagen makes it) beside the plain SQLite work the same step needs, and prints the ratios.
+// The source folder is only read: the desk writes Drivana.ini and the database gets its WAL files, so
+// everything runs on a copy in a temporary folder.
+namespace {
+
+struct Plain
+{
+    QSqlDatabase db;
+    explicit Plain(const QString& file)
+    {
+        db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"plain"_s);
+        db.setDatabaseName(file);
+        db.open();
+        QSqlQuery(db).exec(u"PRAGMA journal_mode=WAL"_s);
+    }
+    ~Plain()
+    {
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(u"plain"_s);
+    }
+    QSqlQuery prepare(const QString& sql) const
+    {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        q.prepare(sql);
+        return q;
+    }
+};
+
+int readAll(QSqlQuery& q, int limit = -1)
+{
+    int n = 0;
+    const int columns = q.record().count();
+    while ((limit < 0 || n < limit) && q.next()) {
+        for (int i = 0; i < columns; ++i)
+            (void)q.value(i);
+        ++n;
+    }
+    q.finish();
+    return n;
+}
+
+int execRead(QSqlQuery& q, const QVariantList& values = {}, int limit = -1)
+{
+    for (int i = 0; i < values.size(); ++i)
+        q.bindValue(i, values[i]);
+    q.exec();
+    return readAll(q, limit);
+}
+
+void report(const char* what, double ours, double plain)
+{
+    std::printf("%-52s %11.1f us  plain %11.1f us  ratio %5.2f\n", what, ours, plain, ours / plain);
+    std::fflush(stdout);
+}
+
+void note(const char* what, double ours)
+{
+    std::printf("%-52s %11.1f us\n", what, ours);
+    std::fflush(stdout);
+}
+
+// What a grid's paint asks of its model for the rows in view: every cell's text and colour.
+void readRows(QAbstractItemModel* m, int first, int count)
+{
+    const int columns = m->columnCount();
+    const int last = std::min(m->rowCount(), first + count);
+    for (int r = first; r < last; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            const QModelIndex i = m->index(r, c);
+            (void)i.data(Qt::DisplayRole);
+            (void)i.data(Qt::ForegroundRole);
+        }
+    }
+}
+
+bool copyData(const QString& from, const QString& to)
+{
+    QDir().mkpath(to + u"/Data"_s);
+    if (!QFile::copy(from + u"/Data/Drivana.db"_s, to + u"/Data/Drivana.db"_s))
+        return false;
+    if (QFile::exists(from + u"/Drivana.ini"_s))
+        QFile::copy(from + u"/Drivana.ini"_s, to + u"/Drivana.ini"_s);
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: bench_desk SOURCE_FOLDER (with Data/Drivana.db)\n");
+        return 2;
+    }
+    const QString source = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+    // An optional second argument runs one step only (open, move, scroll, search, number), for profiling.
+    const QString only = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+    const auto wanted = [&](const QString& step) { return only.isEmpty() || only == step; };
+    QTemporaryDir work;
+    if (!work.isValid() || !copyData(source, work.path())) {
+        std::fprintf(stderr, "cannot copy %s/Data/Drivana.db\n", qPrintable(source));
+        return 1;
+    }
+    ProgramFolder::setPath(work.path());
+    if (!Startup::prepareDataFolder().ok)
+        return 1;
+    OperatorLevel = u"제한없음"_s;
+    const QString file = DataPath + u"/Drivana.db"_s;
+    TDm dm;
+    const int members = dm.DbGomast->recordCount();
+    std::printf("members %d, visits %lld\n", members,
+                dm.Database.scalar(u"SELECT count(*) FROM Visit"_s).toLongLong());
+    // The photo box looks for a file per member, as the photo functions will.
+    CustomerHooks hooks;
+    hooks.photoPath = [](const QString& gono) -> QString { return ImagePath + gono + u".jpg"_s; };
+    constexpr int PageRows = 30; // rows a maximised member grid shows
+
+    // 1. Opening the desk: layouts, counts, locker banks, the first screen of every grid.
+    if (wanted(u"open"_s)) {
+        const auto firstScreen = [&](TFrmCustomer& desk) {
+            for (const char* name : {"DBGridCust", "DBGridVisit", "DBGridProReg"})
+                readRows(desk.findChild<QTableView*>(QLatin1StringView(name))->model(), 0, PageRows);
+        };
+        {
+            TFrmCustomer warm(hooks);
+            warm.show();
+        }
+        const double openOurs = MedianMicros(5, [&](int) {
+            TFrmCustomer desk(hooks);
+            desk.show();
+            firstScreen(desk);
+        });
+        double openPlain = 0;
+        {
+            Plain p(file);
+            QSqlQuery total = p.prepare(u"SELECT count(*) FROM GoMast"_s);
+            QSqlQuery period = p.prepare(
+                u"SELECT count(*) FROM GoMast WHERE StartDate <= ? AND EndDate >= ? AND Gubun = ?"_s);
+            QSqlQuery coupon = p.prepare(u"SELECT count(*) FROM GoMast WHERE Jancount > 0 AND Gubun = ?"_s);
+            QSqlQuery page = p.prepare(u"SELECT * FROM GoMast ORDER BY No LIMIT ?"_s);
+            QSqlQuery first = p.prepare(u"SELECT Gono FROM GoMast ORDER BY No LIMIT 1"_s);
+            std::vector<QSqlQuery> details;
+            for (const QString& t : {u"Visit"_s, u"Registry"_s, u"Inout"_s, u"Inout3"_s, u"RacaUsed"_s})
+                details.push_back(
+                    p.prepare(u"SELECT * FROM "_s + t + u" WHERE Gono = ? ORDER BY Gono, No"_s));
+            QSqlQuery tickets = p.prepare(u"SELECT * FROM Inout2 ORDER BY No LIMIT ?"_s);
+            std::vector<QSqlQuery> lockers;
+            for (const QString& t : {u"Raca1"_s, u"Raca2"_s}) {
+                lockers.push_back(p.prepare(u"SELECT RacaNo FROM "_s + t + u" LIMIT 1"_s));
+                lockers.push_back(p.prepare(u"SELECT RacaNo, Name FROM "_s + t +
+                                            u" WHERE RacaNo >= 1 AND RacaNo < 271 ORDER BY RacaNo"_s));
+            }
+            const QString today = QDate::currentDate().toString(u"yyyy-MM-dd"_s);
+            openPlain = MedianMicros(5, [&](int) {
+                execRead(total);
+                execRead(period, {today, today, u"기간회원"_s});
+                execRead(coupon, {u"쿠폰회원"_s});
+                execRead(page, {PageRows});
+                first.exec();
+                const QString gono = first.next() ? first.value(0).toString() : QString();
+                first.finish();
+                for (QSqlQuery& q : details)
+                    execRead(q, {gono});
+                execRead(tickets, {PageRows});
+                for (QSqlQuery& q : lockers)
+                    execRead(q);
+                (void)QFile::exists(ImagePath + gono + u".jpg"_s);
+            });
+        }
+        report("open the desk with its counts", openOurs, openPlain);
+        {
+            TFrmCustomer desk(hooks);
+            desk.show();
+            const double counts = MedianMicros(5, [&](int) { (void)DeskCounts::compute(dm, true); });
+            note("  of which the three counts", counts);
+            const double paint = MedianMicros(5, [&](int) { (void)desk.grab(); });
+            note("  painting the whole desk once (not in either)", paint);
+        }
+    }
+
+    // 2. Moving to another member: the panel, the photo and the five history grids follow.
+    if (wanted(u"move"_s)) {
+        QRandomGenerator rng(11);
+        std::vector<int> positions;
+        for (int i = 0; i < 200; ++i)
+            positions.push_back(int(rng.bounded(quint32(members))));
+        double moveOurs = 0;
+        std::vector<QString> gonos;
+        {
+            TFrmCustomer desk(hooks);
+            desk.show();
+            auto* grid = desk.findChild<QTableView*>(u"DBGridCust"_s);
+            std::vector<QAbstractItemModel*> histories;
+            for (const char* name :
+                 {"DBGridVisit", "DBGridProReg", "DBGridSales", "DBGridCoupon", "DBGridLocker"})
+                histories.push_back(desk.findChild<QTableView*>(QLatin1StringView(name))->model());
+            dm.DbGomast->moveTo(members - 1); // the row list is read whole once, as any jump does
+            for (int pos : positions) {
+                dm.DbGomast->moveTo(pos);
+                gonos.push_back(dm.DbGomast->field(u"Gono"_s).asString());
+            }
+            moveOurs = MedianMicros(200, [&](int r) {
+                grid->selectRow(positions[size_t(r)]);
+                for (QAbstractItemModel* m : histories)
+                    readRows(m, 0, 12);
+            });
+        }
+        double movePlain = 0;
+        {
+            Plain p(file);
+            QSqlQuery member = p.prepare(u"SELECT * FROM GoMast WHERE Gono = ?"_s);
+            std::vector<QSqlQuery> details;
+            for (const QString& t : {u"Visit"_s, u"Registry"_s, u"Inout"_s, u"Inout3"_s, u"RacaUsed"_s})
+                details.push_back(
+                    p.prepare(u"SELECT * FROM "_s + t + u" WHERE Gono = ? ORDER BY Gono, No"_s));
+            movePlain = MedianMicros(200, [&](int r) {
+                const QString& gono = gonos[size_t(r)];
+                execRead(member, {gono});
+                for (QSqlQuery& q : details)
+                    execRead(q, {gono}, 12);
+                (void)QFile::exists(ImagePath + gono + u".jpg"_s);
+            });
+        }
+        report("move to another member, five histories follow", moveOurs, movePlain);
+        // The share of the data module: the same move and reads without the desk's window.
+        TTable* const detailTables[] = {dm.DbVisit, dm.DbRegistry, dm.DbInout, dm.DbInout3, dm.DbRacaUsed};
+        const double moveEngine = MedianMicros(200, [&](int r) {
+            dm.DbGomast->moveTo(positions[size_t(r)]);
+            for (TTable* t : detailTables) {
+                const int n = std::min(12, t->recordCount());
+                for (int row = 0; row < n; ++row)
+                    for (int c = 0; c < t->fieldCount(); ++c)
+                        (void)t->displayText(row, c);
+            }
+        });
+        note("  of which the data module alone", moveEngine);
+    }
+
+    // 3. Scrolling the member grid from top to bottom, a screen at a time.
+    if (wanted(u"scroll"_s)) {
+        double scrollOurs = 0;
+        double scrollPaint = 0;
+        {
+            TFrmCustomer desk(hooks);
+            desk.show();
+            auto* grid = desk.findChild<QTableView*>(u"DBGridCust"_s);
+            QAbstractItemModel* m = grid->model();
+            scrollOurs = MedianMicros(3, [&](int) {
+                // A fresh row list, as after opening: the first jump past the opening stretch reads it whole.
+                dm.DbGomast->refresh();
+                for (int top = 0; top < m->rowCount(); top += PageRows)
+                    readRows(m, top, PageRows);
+            });
+            // The same with the grid painting every screen it scrolls to (paint is not in the plain figure).
+            int screens = 0;
+            scrollPaint = MedianMicros(1, [&](int) {
+                dm.DbGomast->refresh();
+                QScrollBar* bar = grid->verticalScrollBar();
+                for (int v = 0; v <= bar->maximum(); v += std::max(1, bar->pageStep())) {
+                    bar->setValue(v);
+                    (void)grid->viewport()->grab();
+                    ++screens;
+                }
+            });
+            std::printf("  painted %d screens of %d rows\n", screens, grid->verticalScrollBar()->pageStep());
+        }
+        double scrollPlain = 0;
+        {
+            Plain p(file);
+            QSqlQuery all = p.prepare(u"SELECT * FROM GoMast ORDER BY No"_s);
+            scrollPlain = MedianMicros(3, [&](int) { execRead(all); });
+        }
+        report("scroll the member grid top to bottom", scrollOurs, scrollPlain);
+        note("  the same with the grid painting every screen", scrollPaint);
+    }
+
+    // 4. A name search for a two-syllable part of a name.
+    if (wanted(u"search"_s)) {
+        const QString part = u"민준"_s;
+        int found = 0;
+        const double searchOurs = MedianMicros(11, [&](int) {
+            TQuery q(dm.Database);
+            MemberNameSearch::open(q, part);
+            found = 0;
+            for (q.first(); !q.eof(); q.next()) {
+                for (int i = 0; i < q.fieldCount(); ++i)
+                    (void)q.field(i).asString();
+                ++found;
+            }
+        });
+        double searchPlain = 0;
+        {
+            Plain p(file);
+            QSqlQuery q = p.prepare(
+                u"SELECT Gono, Name, Tel1, HandPhone FROM GoMast WHERE Name LIKE ? ESCAPE '!' ORDER BY Gono"_s);
+            searchPlain = MedianMicros(11, [&](int) { execRead(q, {u"%민준%"_s}); });
+        }
+        std::printf("  name search finds %d members\n", found);
+        report("name search for a two-syllable part", searchOurs, searchPlain);
+    }
+
+    // 5. A new member's number: the highest number in member number order, plus one. The member input
+    // with its numbering is built apart from the desk; this is the table work it needs.
+    if (wanted(u"number"_s)) {
+        const int width = dm.DbSetUp->field(u"ReadEnd"_s).asInteger();
+        const auto nextNumber = [&] {
+            dm.DbGomast->last();
+            const int next =
+                dm.DbGomast->isEmpty() ? 1 : dm.DbGomast->field(u"Gono"_s).asString().toInt() + 1;
+            return width >= 1 && width <= 25 ? u"%1"_s.arg(next, width, 10, QLatin1Char('0'))
+                                             : QString::number(next);
+        };
+        QString number;
+        dm.DbGomast->setIndexName(u"IGono"_s);
+        const double numberWarm = MedianMicros(51, [&](int) { number = nextNumber(); });
+        const double numberCold = MedianMicros(5, [&](int) {
+            dm.DbGomast->setIndexName(u"IName"_s);
+            dm.DbGomast->setIndexName(u"IGono"_s);
+            number = nextNumber();
+        });
+        double numberPlain = 0;
+        {
+            Plain p(file);
+            QSqlQuery q = p.prepare(u"SELECT Gono FROM GoMast ORDER BY Gono DESC LIMIT 1"_s);
+            numberPlain = MedianMicros(51, [&](int) { execRead(q); });
+        }
+        std::printf("  next number %s\n", qPrintable(number));
+        report("new member's number, member order already set", numberWarm, numberPlain);
+        report("new member's number, switching to member order", numberCold, numberPlain);
+    }
+    return 0;
+}

@@ -1,0 +1,951 @@
+#include "TFrmCustomer.h"
+
+#include "ColumnLayout.h"
+#include "DeskCommands.h"
+#include "DeskCounts.h"
+#include "Dialogs.h"
+#include "Dm.h"
+#include "EngineError.h"
+#include "Helpers.h"
+#include "IniFile.h"
+#include "KeyNavigator.h"
+#include "MemberDeletion.h"
+#include "MemberKinds.h"
+#include "MemberRowColour.h"
+#include "ProgramFolder.h"
+#include "TDataGridModel.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The page control keeps this much height for the command bar and the member list; the histories below
+// get the rest.
+constexpr int TopAreaHeight = 385;
+constexpr int DefaultVisitWidth = 300;
+constexpr int PageMargin = 2;
+
+QString iniFile()
+{
+    return ProgramFolder::file(u"Drivana.ini"_s);
+}
+
+// Hints are written with Windows line breaks; a tooltip wants plain ones.
+QString tooltipOf(const QString& hint)
+{
+    return QString(hint).replace(u"\r\n"_s, u"\n"_s);
+}
+
+} // namespace
+
+TFrmCustomer::TFrmCustomer(CustomerHooks hooks, QWidget* parent)
+    : QDialog(parent), m_hooks(std::move(hooks)), m_limits(OperatorLimits::current())
+{
+    setObjectName(u"TFrmCustomer"_s);
+    setWindowTitle(u"회원관리"_s);
+    setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
+    m_today = TodayText();
+
+    PageControl = new QTabWidget(this);
+    PageControl->setObjectName(u"PageControl"_s);
+    PageControl->addTab(buildMemberTab(), u"회원정보"_s);
+    PageControl->addTab(buildLockerTab(m_personal), u"개인 라카 관리 "_s);
+    PageControl->addTab(buildLockerTab(m_club), u"클럽 라카 관리"_s);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(PageControl);
+
+    TTable* members = Dm->DbGomast;
+    m_fGubun = members->fieldIndex(u"Gubun"_s);
+    m_fStart = members->fieldIndex(u"StartDate"_s);
+    m_fEnd = members->fieldIndex(u"EndDate"_s);
+    m_fJancount = members->fieldIndex(u"Jancount"_s);
+    // A grid asks for the colour cell by cell; the rule reads four values of the row, so the row's colour
+    // is kept until the grid moves on to another row or the rows change.
+    m_custModel->setRowForeground([this](int row) -> QVariant {
+        if (row != m_colourRow) {
+            TTable* t = Dm->DbGomast;
+            m_colourRow = row;
+            m_colour = memberRowColour(
+                t->rowValue(row, m_fGubun).toString(), t->rowValue(row, m_fStart).toString(),
+                t->rowValue(row, m_fEnd).toString(), t->rowValue(row, m_fJancount).toDouble(), m_today);
+        }
+        switch (m_colour) {
+        case MemberRowColour::Blue:
+            return QColor(Qt::blue);
+        case MemberRowColour::Red:
+            return QColor(Qt::red);
+        case MemberRowColour::Normal:
+            break;
+        }
+        return {};
+    });
+    for (auto signal : {&TDataSet::rowsReset, &TDataSet::stateChanged, &TDataSet::afterPost})
+        connect(members, signal, this, [this] { m_colourRow = -1; });
+    connect(members, &TDataSet::rowChanged, this, [this] { m_colourRow = -1; });
+    for (auto signal : {&TDataSet::afterScroll, &TDataSet::afterPost, &TDataSet::afterCancel,
+                        &TDataSet::afterDelete, &TDataSet::rowsReset}) {
+        connect(members, signal, this, &TFrmCustomer::updatePanel);
+    }
+
+    m_focusConnection = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (auto* view = qobject_cast<QTableView*>(now); view && m_grids.contains(view))
+            m_activeGridView = view;
+    });
+    m_activeGridView = DBGridCust;
+
+    restoreSettings();
+    applyLimits();
+    updatePanel();
+    resize(1024, 740);
+    setWindowState(Qt::WindowMaximized);
+}
+
+TFrmCustomer::~TFrmCustomer()
+{
+    // Leaving the desk by any way keeps the operator's layouts.
+    saveSettings();
+    // The children go after this body, moving the focus as they do; nothing here may hear of it then.
+    disconnect(m_focusConnection);
+    if (Dm)
+        Dm->DbGomast->disconnect(this);
+}
+
+QWidget* TFrmCustomer::buildMemberTab()
+{
+    auto* page = new QWidget;
+    m_memberPage = page;
+    page->installEventFilter(this);
+    auto* v = new QVBoxLayout(page);
+    v->setContentsMargins(PageMargin, PageMargin, PageMargin, PageMargin);
+    v->setSpacing(PageMargin);
+    // The top area: the command bar over the member list, and the member panel beside both, so the
+    // panel has the area's full height.
+    m_top = new QWidget;
+    m_top->setObjectName(u"TopPanel"_s);
+    auto* top = new QHBoxLayout(m_top);
+    top->setContentsMargins(0, 0, 0, 0);
+    top->setSpacing(2);
+    auto* left = new QVBoxLayout;
+    left->setSpacing(2);
+    left->addWidget(buildCommandBar());
+    DBGridCust = addGrid(u"DBGridCust"_s, Dm->DsGomast, &m_custModel);
+    DBGridCust->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_popup = new QMenu(this);
+    QAction* sms = m_popup->addAction(u"문자 보내기"_s, this, &TFrmCustomer::mnuSmsClick);
+    sms->setObjectName(u"mnuSms"_s);
+    sms->setEnabled(bool(m_hooks.sendMessage));
+    m_popup->addAction(u"성명으로 정렬"_s, this, &TFrmCustomer::mnuSortNameClick)
+        ->setObjectName(u"mnuSortName"_s);
+    connect(DBGridCust, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { m_popup->popup(DBGridCust->viewport()->mapToGlobal(pos)); });
+    left->addWidget(DBGridCust, 1);
+    top->addLayout(left, 1);
+    top->addWidget(buildMemberPanel());
+    v->addWidget(m_top);
+
+    m_bottom = new QWidget;
+    m_bottom->setObjectName(u"BottomPanel"_s);
+    auto* bottomLayout = new QHBoxLayout(m_bottom);
+    bottomLayout->setContentsMargins(0, 0, 0, 0);
+    m_bottomSplitter = new QSplitter(Qt::Horizontal, m_bottom);
+    m_bottomSplitter->setObjectName(u"VisitSplitter"_s);
+    DBGridVisit = addGrid(u"DBGridVisit"_s, Dm->DsVisit, nullptr);
+    m_bottomSplitter->addWidget(DBGridVisit);
+
+    m_historyTabs = new QTabWidget;
+    m_historyTabs->setObjectName(u"HistoryTabs"_s);
+    DBGridProReg = addGrid(u"DBGridProReg"_s, Dm->DsRegistry, nullptr);
+    DBGridSales = addGrid(u"DBGridSales"_s, Dm->DsInout, nullptr);
+    DBGridCoupon = addGrid(u"DBGridCoupon"_s, Dm->DsInout3, nullptr);
+    DBGridTicket = addGrid(u"DBGridTicket"_s, Dm->DsInout2, nullptr);
+    DBGridLocker = addGrid(u"DBGridLocker"_s, Dm->DsRacaUsed, nullptr);
+    m_historyTabs->addTab(DBGridProReg, u"프로그램 등록 현황"_s);
+    m_historyTabs->addTab(DBGridSales, u"상품 판매 내역"_s);
+    m_historyTabs->addTab(DBGridCoupon, u"쿠폰 판매 내역"_s);
+    m_historyTabs->addTab(DBGridTicket, u"입장권 판매 내역"_s);
+    m_historyTabs->addTab(DBGridLocker, u"라카 판매 내역"_s);
+    m_bottomSplitter->addWidget(m_historyTabs);
+    m_bottomSplitter->setStretchFactor(1, 1);
+    m_bottomSplitter->setChildrenCollapsible(false);
+    bottomLayout->addWidget(m_bottomSplitter);
+    v->addWidget(m_bottom, 1);
+
+    m_grids = {DBGridCust, DBGridVisit, DBGridProReg, DBGridSales, DBGridCoupon, DBGridTicket, DBGridLocker};
+    // The histories are the current member's: their number and name would only repeat the panel.
+    for (QTableView* grid : {DBGridVisit, DBGridProReg, DBGridSales, DBGridCoupon, DBGridLocker}) {
+        const auto* model = static_cast<TDataGridModel*>(grid->model());
+        for (const QString& name : {u"Gono"_s, u"Name"_s, u"GMonth"_s, u"InMonth"_s}) {
+            if (const int column = model->columnOfField(name); column >= 0)
+                grid->horizontalHeader()->setSectionHidden(column, true);
+        }
+    }
+    // A visit reads as date, time and week day; its count comes last.
+    if (const int column = static_cast<TDataGridModel*>(DBGridVisit->model())->columnOfField(u"Incount"_s);
+        column >= 0)
+        DBGridVisit->horizontalHeader()->moveSection(column, DBGridVisit->horizontalHeader()->count() - 1);
+    for (QTableView* grid : std::as_const(m_grids)) {
+        KeyNavigator::installList(grid, {
+                                            [this] {
+                                                if (btnNew->isEnabled())
+                                                    btnNewClick();
+                                            },
+                                            [this] { btnVisitClick(); },
+                                            [this] {
+                                                if (btnDelete->isEnabled())
+                                                    btnDeleteClick();
+                                            },
+                                            [this] { btnCloseClick(); },
+                                        });
+        grid->installEventFilter(this);
+    }
+    return page;
+}
+
+QWidget* TFrmCustomer::buildCommandBar()
+{
+    auto* bar = new QWidget;
+    bar->setObjectName(u"CommandBar"_s);
+    auto* h = new QHBoxLayout(bar);
+    h->setContentsMargins(2, 2, 2, 2);
+
+    auto* counts = new QGridLayout;
+    lblTotal = new QLabel(u"총 고객수 : "_s);
+    lblTotal->setObjectName(u"lblTotal"_s);
+    lblPeriod = new QLabel(u"기간 인원 : "_s);
+    lblPeriod->setObjectName(u"lblPeriod"_s);
+    lblCoupon = new QLabel(u"쿠폰 인원 : "_s);
+    lblCoupon->setObjectName(u"lblCoupon"_s);
+    chkCnt = new QCheckBox;
+    chkCnt->setObjectName(u"chkCnt"_s);
+    chkCnt->setFocusPolicy(Qt::NoFocus);
+    connect(chkCnt, &QCheckBox::clicked, this, &TFrmCustomer::chkCntClick);
+    for (QLabel* l : {lblTotal, lblPeriod, lblCoupon})
+        l->setMinimumWidth(110);
+    counts->addWidget(lblTotal, 0, 0);
+    counts->addWidget(chkCnt, 0, 1);
+    counts->addWidget(lblPeriod, 1, 0);
+    counts->addWidget(lblCoupon, 2, 0);
+    counts->setVerticalSpacing(0);
+    h->addLayout(counts);
+    h->addSpacing(12);
+
+    btnNew = addButton(bar, u"btnNew"_s, u"신규"_s, u"회원을 신규로 등록합니다.\r\n단축키 : INSERT"_s,
+                       &TFrmCustomer::btnNewClick);
+    btnEdit =
+        addButton(bar, u"btnEdit"_s, u"수정"_s, u"선택한 회원 또는 프로그램 등록 내용 정보를 수정합니다."_s,
+                  &TFrmCustomer::btnEditClick);
+    btnDelete =
+        addButton(bar, u"btnDelete"_s, u"삭제"_s,
+                  u"선택된 회원, 방문내역,  프로그램 등록 내역, 상품 판매 내역, 쿠폰 판매 내역, 입장권 판매 "
+                  u"내역을  삭제합니다.\r\n단축키 : DELETE "_s,
+                  &TFrmCustomer::btnDeleteClick);
+    btnFind = addButton(bar, u"btnFind"_s, u"찾기"_s, u"회원을 찾습니다.\r\n단축키 : SPACE BAR"_s,
+                        &TFrmCustomer::btnFindClick);
+    btnInPay =
+        addButton(bar, u"btnInPay"_s, u"입금5"_s, u"선택한 회원의 미수금을 입금 처리합니다.\r\n단축키 : F5"_s,
+                  &TFrmCustomer::btnInPayClick);
+    btnRegistry = addButton(bar, u"btnRegistry"_s, u"등록3"_s,
+                            u"선택한 회원에게 프로그램을  등록합니다.\r\n단축키 : F3"_s,
+                            &TFrmCustomer::btnRegistryClick);
+    btnVisit = addButton(bar, u"btnVisit"_s, u"방문"_s, u"선택한 회원을 방문처리합니다.\r\n단축키 : ENTER"_s,
+                         &TFrmCustomer::btnVisitClick);
+    btnSale = addButton(bar, u"btnSale"_s, u"판매4"_s, u"선택된 회원에게 상품을 판매합니다.\r\n단축키 : F4"_s,
+                        &TFrmCustomer::btnSaleClick);
+    btnTicket = addButton(bar, u"btnTicket"_s, u"티켓2"_s, u"일일 입장권을 판매합니다.\r\n단축키 : F2"_s,
+                          &TFrmCustomer::btnTicketClick);
+    h->addStretch(1);
+    btnClose = addButton(bar, u"btnClose"_s, u"닫기"_s, u"화면을 닫습니다.\r\n단축키:ESC"_s,
+                         &TFrmCustomer::btnCloseClick);
+
+    btnNew->setEnabled(bool(m_hooks.newMember));
+    btnEdit->setEnabled(m_hooks.editMember || m_hooks.editRegistration);
+    btnFind->setEnabled(bool(m_hooks.findMember));
+    btnInPay->setEnabled(bool(m_hooks.takePayment));
+    btnRegistry->setEnabled(m_hooks.registerProgram || m_hooks.sellCoupon);
+    btnVisit->setEnabled(bool(m_hooks.checkIn));
+    btnSale->setEnabled(bool(m_hooks.sellGoods));
+    btnTicket->setEnabled(bool(m_hooks.sellTickets));
+    return bar;
+}
+
+QPushButton* TFrmCustomer::addButton(QWidget* parent, const QString& name, const QString& caption,
+                                     const QString& hint, void (TFrmCustomer::*handler)())
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setToolTip(tooltipOf(hint));
+    // The commands act on the grid that has the focus, so the buttons never take it.
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setAutoDefault(false);
+    b->setMinimumHeight(32);
+    b->setMinimumWidth(44);
+    b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    connect(b, &QPushButton::clicked, this, handler);
+    if (parent && parent->layout())
+        parent->layout()->addWidget(b);
+    return b;
+}
+
+QWidget* TFrmCustomer::buildMemberPanel()
+{
+    auto* panel = new QWidget;
+    panel->setObjectName(u"MemberPanel"_s);
+    panel->setFixedWidth(360);
+    auto* grid = new QGridLayout(panel);
+    grid->setContentsMargins(4, 0, 0, 0);
+    grid->setHorizontalSpacing(4);
+    grid->setVerticalSpacing(2);
+    const int rowHeight = fontMetrics().height() + 6;
+
+    auto field = [this, rowHeight](const QString& fieldName) {
+        auto* e = new QLineEdit;
+        e->setObjectName(u"ed"_s + fieldName);
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::ClickFocus);
+        e->setFixedHeight(rowHeight);
+        m_panelFields.append({fieldName, e});
+        return e;
+    };
+    auto label = [](const QString& text) {
+        auto* l = new QLabel(text);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        return l;
+    };
+
+    // The photo, and beside it who the member is; columns: label, field, label, field.
+    photoBox = new QLabel;
+    photoBox->setObjectName(u"photoBox"_s);
+    photoBox->setFixedSize(6 * (rowHeight + 2) * 4 / 5, 6 * (rowHeight + 2) - 2);
+    photoBox->setFrameShape(QFrame::Box);
+    photoBox->setAlignment(Qt::AlignCenter);
+    grid->addWidget(photoBox, 0, 0, 6, 2, Qt::AlignLeft | Qt::AlignTop);
+    int row = 0;
+    for (const auto& [caption, name] :
+         {std::pair{u"성 명"_s, u"Name"_s}, std::pair{u"구 분"_s, u"Gubun"_s},
+          std::pair{u"전 화"_s, u"Tel1"_s}, std::pair{u"휴대폰"_s, u"HandPhone"_s},
+          std::pair{u"생 일"_s, u"yBirthDay"_s}, std::pair{u"담 당"_s, u"DamdangName"_s}}) {
+        grid->addWidget(label(caption), row, 2);
+        grid->addWidget(field(name), row, 3);
+        ++row;
+    }
+
+    // The photo's buttons and the clothing toggle, one row under the photo.
+    auto* photoButtons = new QHBoxLayout;
+    photoButtons->setSpacing(2);
+    auto photoButton = [&](const QString& name, const QString& caption, void (TFrmCustomer::*handler)()) {
+        auto* b = addButton(nullptr, name, caption, QString(), handler);
+        b->setMinimumHeight(rowHeight + 2);
+        photoButtons->addWidget(b);
+        return b;
+    };
+    btnPhoto = photoButton(u"btnPhoto"_s, u"사진"_s, &TFrmCustomer::btnPhotoClick);
+    btnCam = photoButton(u"btnCam"_s, u"캠"_s, &TFrmCustomer::btnCamClick);
+    btnPhotoDelete = photoButton(u"btnPhotoDelete"_s, u"삭제"_s, &TFrmCustomer::btnPhotoDeleteClick);
+    btnCloth = photoButton(u"btnCloth"_s, u"대/반"_s, &TFrmCustomer::btnClothClick);
+    btnPhoto->setEnabled(bool(m_hooks.photoFromFile));
+    btnCam->setEnabled(bool(m_hooks.photoFromCamera));
+    btnPhotoDelete->setEnabled(bool(m_hooks.deletePhoto));
+    grid->addLayout(photoButtons, row++, 0, 1, 4);
+
+    const auto pairRow = [&](const QString& c1, QWidget* w1, const QString& c2, QWidget* w2) {
+        grid->addWidget(label(c1), row, 0);
+        grid->addWidget(w1, row, 1);
+        grid->addWidget(label(c2), row, 2);
+        grid->addWidget(w2, row, 3);
+        ++row;
+    };
+    pairRow(u"기간시작"_s, field(u"StartDate"_s), u"기간만료"_s, field(u"EndDate"_s));
+    grid->addWidget(label(u"주 소"_s), row, 0);
+    grid->addWidget(field(u"Juso11"_s), row++, 1, 1, 3);
+    grid->addWidget(field(u"Juso12"_s), row++, 1, 1, 3);
+    QLineEdit* jancount = field(u"Jancount"_s);
+    QLineEdit* incount = field(u"Incount"_s);
+    QLineEdit* outPay = field(u"OutPay"_s);
+    QLineEdit* miPay = field(u"MiPay"_s);
+    for (QLineEdit* e : {jancount, incount, outPay, miPay})
+        e->setAlignment(Qt::AlignRight);
+    pairRow(u"잔여횟수"_s, jancount, u"방문횟수"_s, incount);
+    pairRow(u"매 출"_s, outPay, u"미 수"_s, miPay);
+    QLineEdit* raca1 = field(u"RacaNo1"_s);
+    raca1->setToolTip(u"개인 라카 번호"_s);
+    QLineEdit* raca2 = field(u"RacaNo2"_s);
+    raca2->setToolTip(u"클럽 라카 번호"_s);
+    auto* lockers = new QWidget;
+    auto* lockersLayout = new QHBoxLayout(lockers);
+    lockersLayout->setContentsMargins(0, 0, 0, 0);
+    lockersLayout->setSpacing(2);
+    lockersLayout->addWidget(raca1);
+    lockersLayout->addWidget(raca2);
+    pairRow(u"라카번호"_s, lockers, u"의류대여"_s, field(u"Cloth"_s));
+    grid->addWidget(label(u"메 모"_s), row, 0, Qt::AlignRight | Qt::AlignTop);
+    m_memo = new QPlainTextEdit;
+    m_memo->setObjectName(u"edMemo"_s);
+    m_memo->setReadOnly(true);
+    m_memo->setFocusPolicy(Qt::ClickFocus);
+    m_memo->setMinimumHeight(rowHeight);
+    grid->addWidget(m_memo, row, 1, 1, 3);
+    grid->setRowStretch(row, 1);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+    return panel;
+}
+
+QWidget* TFrmCustomer::buildLockerTab(LockerTab& tab)
+{
+    auto* page = new QWidget;
+    const bool personal = tab.bank == LockerPage::Bank::Personal;
+    page->setObjectName(personal ? u"TabPersonalLocker"_s : u"TabClubLocker"_s);
+    auto* v = new QVBoxLayout(page);
+    v->setContentsMargins(2, 2, 2, 2);
+    auto* bar = new QWidget;
+    auto* h = new QHBoxLayout(bar);
+    h->setContentsMargins(0, 0, 0, 0);
+    const QString prefix = personal ? u"Raca1"_s : u"Raca2"_s;
+    auto button = [&](const QString& name, const QString& caption) {
+        auto* b = new QPushButton(caption, bar);
+        b->setObjectName(prefix + name);
+        b->setAutoDefault(false);
+        b->setMinimumHeight(30);
+        h->addWidget(b);
+        return b;
+    };
+    tab.create = button(u"Create"_s, u"라카 생성"_s);
+    tab.reset = button(u"Reset"_s, u"초기화"_s);
+    h->addSpacing(16);
+    QPushButton* first = button(u"First"_s, u"보기"_s);
+    QPushButton* prior = button(u"Prior"_s, u"<<-- 보기"_s);
+    QPushButton* next = button(u"Next"_s, u"보기-->>"_s);
+    tab.views = {first, prior, next};
+    h->addStretch(1);
+    QPushButton* close = button(u"Close"_s, u"닫기"_s);
+    v->addWidget(bar);
+
+    tab.grid = new QTableWidget(LockerPage::Rows, LockerPage::Columns, page);
+    tab.grid->setObjectName(prefix + u"Grid"_s);
+    tab.grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // One face for numbers and names alike, so free and rented cells look the same.
+    QFont font = tab.grid->font();
+    font.setFamilies({u"NanumGothic"_s, u"Malgun Gothic"_s, font.family()});
+    tab.grid->setFont(font);
+    tab.grid->horizontalHeader()->setVisible(false);
+    tab.grid->verticalHeader()->setVisible(false);
+    tab.grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    tab.grid->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    tab.grid->verticalHeader()->setMinimumSectionSize(16);
+    for (int r = 0; r < LockerPage::Rows; ++r)
+        for (int c = 0; c < LockerPage::Columns; ++c)
+            tab.grid->setItem(r, c, new QTableWidgetItem);
+    v->addWidget(tab.grid, 1);
+
+    LockerTab* t = &tab;
+    connect(first, &QPushButton::clicked, this, [this, t] {
+        t->page = 0;
+        drawLockerTab(*t);
+    });
+    connect(prior, &QPushButton::clicked, this, [this, t] {
+        if (t->page > 0)
+            --t->page;
+        drawLockerTab(*t);
+    });
+    connect(next, &QPushButton::clicked, this, [this, t] {
+        if (t->page < LockerPage::LastPage)
+            ++t->page;
+        drawLockerTab(*t);
+    });
+    connect(close, &QPushButton::clicked, this, [this] {
+        PageControl->setCurrentIndex(0);
+        focusMemberGrid();
+    });
+    const int bank = personal ? 1 : 2;
+    connect(tab.create, &QPushButton::clicked, this, [this, bank] {
+        guarded([&] { m_hooks.createLockers(bank); });
+        drawLockers();
+    });
+    connect(tab.reset, &QPushButton::clicked, this, [this, bank] {
+        guarded([&] { m_hooks.resetLockers(bank); });
+        drawLockers();
+    });
+    connect(tab.grid, &QTableWidget::cellDoubleClicked, this,
+            [this, t](int r, int c) { lockerCellDoubleClicked(*t, r, c); });
+    return page;
+}
+
+QTableView* TFrmCustomer::addGrid(const QString& name, TDataSource* source, TDataGridModel** model)
+{
+    auto* view = new QTableView;
+    view->setObjectName(name);
+    // Row heights are set before the rows come: afterwards the header would resize every one of a
+    // hundred thousand rows one by one.
+    view->verticalHeader()->setVisible(false);
+    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
+    auto* m = new TDataGridModel(source, view);
+    m->bindView(view);
+    view->horizontalHeader()->setHighlightSections(false);
+    view->setAlternatingRowColors(false);
+    view->setWordWrap(false);
+    view->setTabKeyNavigation(false);
+    if (model)
+        *model = m;
+    return view;
+}
+
+// Settings
+
+void TFrmCustomer::restoreSettings()
+{
+    ColumnLayout::restore(DBGridCust->horizontalHeader(), u"CUST"_s);
+    ColumnLayout::restore(DBGridProReg->horizontalHeader(), u"PROREG"_s);
+    ColumnLayout::restore(DBGridSales->horizontalHeader(), u"SALES"_s);
+    ColumnLayout::restore(DBGridCoupon->horizontalHeader(), u"COUPONE"_s);
+    ColumnLayout::restore(DBGridTicket->horizontalHeader(), u"TICKET"_s);
+    ColumnLayout::restore(DBGridLocker->horizontalHeader(), u"LOCKER"_s);
+    const TIniFile ini(iniFile());
+    chkCnt->setChecked(ini.readBool(u"Cnt"_s, u"0"_s, true));
+    int width = ini.readInteger(u"VWidth"_s, u"0"_s, DefaultVisitWidth);
+    if (width <= 0)
+        width = DefaultVisitWidth;
+    m_bottomSplitter->setSizes({width, 10000});
+}
+
+void TFrmCustomer::saveSettings()
+{
+    if (m_saved)
+        return;
+    m_saved = true;
+    ColumnLayout::save(DBGridCust->horizontalHeader(), u"CUST"_s);
+    ColumnLayout::save(DBGridProReg->horizontalHeader(), u"PROREG"_s);
+    ColumnLayout::save(DBGridSales->horizontalHeader(), u"SALES"_s);
+    ColumnLayout::save(DBGridCoupon->horizontalHeader(), u"COUPONE"_s);
+    ColumnLayout::save(DBGridTicket->horizontalHeader(), u"TICKET"_s);
+    ColumnLayout::save(DBGridLocker->horizontalHeader(), u"LOCKER"_s);
+    TIniFile ini(iniFile());
+    ini.writeBool(u"Cnt"_s, u"0"_s, chkCnt->isChecked());
+    const int width = m_bottomSplitter->sizes().value(0);
+    ini.writeInteger(u"VWidth"_s, u"0"_s, width > 0 ? width : DefaultVisitWidth);
+}
+
+void TFrmCustomer::done(int result)
+{
+    saveSettings();
+    QDialog::done(result);
+}
+
+// Activation and layout
+
+void TFrmCustomer::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!m_activated) {
+        m_activated = true;
+        activate();
+    }
+}
+
+void TFrmCustomer::activate()
+{
+    PageControl->setCurrentIndex(0);
+    applyLimits();
+    refreshCounts();
+    drawLockers();
+    updatePanel();
+    focusMemberGrid();
+}
+
+void TFrmCustomer::applyLimits()
+{
+    m_limits = OperatorLimits::current();
+    btnDelete->setEnabled(m_limits.canDelete());
+    chkCnt->setEnabled(m_limits.canSwitchCounts());
+}
+
+void TFrmCustomer::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    updateBottomHeight();
+}
+
+void TFrmCustomer::updateBottomHeight()
+{
+    // The histories get the page control's height less a fixed top area. Fixing the top instead of the
+    // bottom keeps the window's minimum size out of it: a fixed bottom would make the window grow with it.
+    const int tabOverhead = std::clamp(PageControl->height() - m_memberPage->height(), 0, 100);
+    m_top->setFixedHeight(TopAreaHeight - tabOverhead - 3 * PageMargin);
+}
+
+void TFrmCustomer::focusMemberGrid()
+{
+    PageControl->setCurrentIndex(0);
+    DBGridCust->setFocus(Qt::OtherFocusReason);
+    m_activeGridView = DBGridCust;
+}
+
+TFrmCustomer::Grid TFrmCustomer::activeGrid() const
+{
+    const int i = int(m_grids.indexOf(m_activeGridView));
+    return i < 0 ? Grid::Member : Grid(i);
+}
+
+bool TFrmCustomer::hasMember() const
+{
+    return Dm->DbGomast->active() && !Dm->DbGomast->isEmpty();
+}
+
+// Member panel
+
+void TFrmCustomer::updatePanel()
+{
+    setToday(TodayText());
+    TTable* members = Dm->DbGomast;
+    const bool any = members->active() && members->recNo() >= 0;
+    for (const auto& [name, edit] : std::as_const(m_panelFields)) {
+        QString text;
+        if (any) {
+            text = members->field(name).displayText();
+            if ((name == u"RacaNo1"_s || name == u"RacaNo2"_s) && text == u"0"_s)
+                text.clear();
+        }
+        edit->setText(text);
+        edit->setCursorPosition(0);
+    }
+    m_memo->setPlainText(any ? members->field(u"Memo"_s).asString() : QString());
+    updatePhoto();
+}
+
+void TFrmCustomer::updatePhoto()
+{
+    QString file;
+    if (m_hooks.photoPath && hasMember() && Dm->DbGomast->recNo() >= 0)
+        file = m_hooks.photoPath(Dm->DbGomast->field(u"Gono"_s).asString());
+    QPixmap pixmap;
+    if (!file.isEmpty() && QFile::exists(file))
+        pixmap.load(file);
+    if (pixmap.isNull())
+        photoBox->clear();
+    else
+        photoBox->setPixmap(pixmap.scaled(photoBox->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+void TFrmCustomer::setToday(const QString& today)
+{
+    if (today == m_today)
+        return;
+    m_today = today;
+    m_colourRow = -1;
+    DBGridCust->viewport()->update();
+}
+
+// Counts
+
+void TFrmCustomer::refreshCounts()
+{
+    setToday(TodayText());
+    DeskCounts counts;
+    guarded([&] { counts = DeskCounts::compute(*Dm, chkCnt->isChecked()); });
+    lblTotal->setText(counts.totalText());
+    lblPeriod->setText(counts.periodText());
+    lblCoupon->setText(counts.couponText());
+}
+
+void TFrmCustomer::chkCntClick()
+{
+    refreshCounts();
+}
+
+// Commands
+
+template <typename F> void TFrmCustomer::guarded(F work)
+{
+    try {
+        work();
+    } catch (const EngineError& e) {
+        Dialogs::message(e.message());
+    }
+}
+
+void TFrmCustomer::btnNewClick()
+{
+    if (!m_hooks.newMember)
+        return;
+    const std::optional<QString> name = Dialogs::input(u"신규고객등록"_s, u"성명을 입력하세요"_s);
+    if (!name)
+        return;
+    guarded([&] {
+        if (DeskCommands::findSameName(*Dm, *name) &&
+            !Dialogs::confirm(Dialogs::Kind::Question, u"같은 이름이 이미 있습니다.\r\r 등록하시겠습니까?"_s))
+            return;
+        m_hooks.newMember(*name);
+    });
+    refreshCounts();
+    focusMemberGrid();
+}
+
+void TFrmCustomer::btnEditClick()
+{
+    switch (activeGrid()) {
+    case Grid::Member:
+        if (!m_hooks.editMember || !hasMember())
+            return;
+        guarded([&] {
+            Dm->DbGomast->edit();
+            m_hooks.editMember(m_limits.periodFieldsReadOnly());
+        });
+        // A screen that left the row half-edited must not carry it into the next command.
+        Dm->DbGomast->cancel();
+        break;
+    case Grid::Registration:
+        if (!m_hooks.editRegistration || Dm->DbRegistry->isEmpty())
+            return;
+        if (!m_limits.canEditRegistration()) {
+            Dialogs::message(u"사용할 권한이 없습니다."_s);
+            return;
+        }
+        guarded([&] {
+            Dm->DbRegistry->edit();
+            m_hooks.editRegistration();
+        });
+        Dm->DbRegistry->cancel();
+        break;
+    default:
+        break;
+    }
+}
+
+void TFrmCustomer::btnDeleteClick()
+{
+    if (!m_limits.canDelete())
+        return;
+    using Target = MemberDeletion::Target;
+    static const Target byGrid[] = {Target::Member, Target::Visit,  Target::Registration, Target::Sale,
+                                    Target::Coupon, Target::Ticket, Target::LockerSale};
+    const Grid grid = activeGrid();
+    const Target target = byGrid[int(grid)];
+    TTable* table = nullptr;
+    switch (target) {
+    case Target::Member:
+        table = Dm->DbGomast;
+        break;
+    case Target::Registration:
+        table = Dm->DbRegistry;
+        break;
+    case Target::Visit:
+        table = Dm->DbVisit;
+        break;
+    case Target::Sale:
+        table = Dm->DbInout;
+        break;
+    case Target::Ticket:
+        table = Dm->DbInout2;
+        break;
+    case Target::Coupon:
+        table = Dm->DbInout3;
+        break;
+    case Target::LockerSale:
+        table = Dm->DbRacaUsed;
+        break;
+    }
+    if (!table->active() || table->isEmpty())
+        return;
+    if (!Dialogs::confirm(Dialogs::Kind::Question, MemberDeletion::question(target)))
+        return;
+    QString photo;
+    if (target == Target::Member && m_hooks.photoPath)
+        photo = m_hooks.photoPath(Dm->DbGomast->field(u"Gono"_s).asString());
+    guarded([&] { MemberDeletion::run(*Dm, target, photo); });
+    if (target == Target::Member) {
+        drawLockers();
+        refreshCounts();
+    }
+    updatePanel();
+}
+
+void TFrmCustomer::btnFindClick()
+{
+    if (!m_hooks.findMember)
+        return;
+    guarded([&] { m_hooks.findMember(); });
+    focusMemberGrid();
+}
+
+void TFrmCustomer::btnInPayClick()
+{
+    if (!m_hooks.takePayment || !hasMember())
+        return;
+    guarded([&] { m_hooks.takePayment(); });
+}
+
+void TFrmCustomer::btnRegistryClick()
+{
+    if (!hasMember())
+        return;
+    const QString kind = Dm->DbGomast->field(u"Gubun"_s).asString();
+    guarded([&] {
+        if (kind == MemberKinds::Period && m_hooks.registerProgram)
+            m_hooks.registerProgram();
+        else if (kind == MemberKinds::Coupon && m_hooks.sellCoupon)
+            m_hooks.sellCoupon();
+    });
+    refreshCounts();
+}
+
+void TFrmCustomer::btnVisitClick()
+{
+    if (!m_hooks.checkIn || !hasMember())
+        return;
+    guarded([&] { m_hooks.checkIn(); });
+    focusMemberGrid();
+}
+
+void TFrmCustomer::btnSaleClick()
+{
+    if (!m_hooks.sellGoods || !hasMember())
+        return;
+    guarded([&] { m_hooks.sellGoods(); });
+}
+
+void TFrmCustomer::btnTicketClick()
+{
+    if (!m_hooks.sellTickets)
+        return;
+    guarded([&] { m_hooks.sellTickets(); });
+}
+
+void TFrmCustomer::btnCloseClick()
+{
+    reject();
+}
+
+void TFrmCustomer::btnClothClick()
+{
+    guarded([] { DeskCommands::toggleCloth(*Dm); });
+}
+
+void TFrmCustomer::btnPhotoClick()
+{
+    if (!m_hooks.photoFromFile || !hasMember())
+        return;
+    guarded([&] { m_hooks.photoFromFile(); });
+    updatePhoto();
+}
+
+void TFrmCustomer::btnCamClick()
+{
+    if (!m_hooks.photoFromCamera || !hasMember())
+        return;
+    guarded([&] { m_hooks.photoFromCamera(); });
+    updatePhoto();
+}
+
+void TFrmCustomer::btnPhotoDeleteClick()
+{
+    if (!m_hooks.deletePhoto || !hasMember())
+        return;
+    guarded([&] { m_hooks.deletePhoto(); });
+    updatePhoto();
+}
+
+void TFrmCustomer::mnuSmsClick()
+{
+    if (!m_hooks.sendMessage)
+        return;
+    guarded([&] { m_hooks.sendMessage(); });
+}
+
+void TFrmCustomer::mnuSortNameClick()
+{
+    guarded([] { DeskCommands::sortByName(*Dm); });
+}
+
+// Keys on the grids beyond the list keys: Space finds, F2 to F5 sell, register and take payments.
+bool TFrmCustomer::eventFilter(QObject* watched, QEvent* event)
+{
+    // The page is laid out inside the page control after the dialog's own resize: measure it then.
+    if (watched == m_memberPage && event->type() == QEvent::Resize)
+        updateBottomHeight();
+    if (event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    auto* view = qobject_cast<QTableView*>(watched);
+    if (!view || !m_grids.contains(view))
+        return QDialog::eventFilter(watched, event);
+    auto* e = static_cast<QKeyEvent*>(event);
+    if ((e->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    m_activeGridView = view;
+    switch (e->key()) {
+    case Qt::Key_Space:
+        btnFindClick();
+        return true;
+    case Qt::Key_F2:
+        btnTicketClick();
+        return true;
+    case Qt::Key_F3:
+        btnRegistryClick();
+        return true;
+    case Qt::Key_F4:
+        btnSaleClick();
+        return true;
+    case Qt::Key_F5:
+        btnInPayClick();
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Lockers
+
+void TFrmCustomer::drawLockers()
+{
+    drawLockerTab(m_personal);
+    drawLockerTab(m_club);
+}
+
+void TFrmCustomer::drawLockerTab(LockerTab& tab)
+{
+    bool exists = false;
+    QStringList texts(LockerPage::PerPage);
+    guarded([&] {
+        exists = LockerPage::bankExists(*Dm, tab.bank);
+        if (exists)
+            texts = LockerPage::cells(*Dm, tab.bank, tab.page);
+    });
+    if (!exists)
+        tab.page = 0;
+    tab.create->setEnabled(!exists && bool(m_hooks.createLockers));
+    tab.reset->setEnabled(exists && bool(m_hooks.resetLockers));
+    for (QPushButton* b : std::as_const(tab.views))
+        b->setEnabled(exists);
+    for (int r = 0; r < LockerPage::Rows; ++r)
+        for (int c = 0; c < LockerPage::Columns; ++c)
+            tab.grid->item(r, c)->setText(texts[r * LockerPage::Columns + c]);
+}
+
+void TFrmCustomer::lockerCellDoubleClicked(LockerTab& tab, int row, int column)
+{
+    if (!m_hooks.openLocker)
+        return;
+    const int bank = tab.bank == LockerPage::Bank::Personal ? 1 : 2;
+    guarded([&] { m_hooks.openLocker(bank, LockerPage::lockerNumber(tab.page, row, column)); });
+    drawLockerTab(tab);
+}
