@@ -1,5 +1,13 @@
 #include "MainCommands.h"
 
+#include "Dialogs.h"
+#include "Dm.h"
+#include "MemberPhoto.h"
+#include "TFrmCapture.h"
+#include "TFrmCustomer.h"
+#include "TFrmGoFind.h"
+#include "TFrmGoInput.h"
+
 #include "TFrmBackup.h"
 #include "TFrmBirthDayCalcu.h"
 #include "TFrmMain.h"
@@ -8,6 +16,9 @@
 #include "TFrmUser.h"
 #include "TFrmUserList.h"
 #include "TFrmZipcode.h"
+
+#include <QApplication>
+#include <QFileDialog>
 
 using namespace Qt::StringLiterals;
 
@@ -20,11 +31,48 @@ template <typename T> TFrmMain::Command screen()
         return frm.exec();
     };
 }
+
+// The member desk reaches the member screens through these; each opens over the desk.
+CustomerHooks MemberDeskHooks()
+{
+    CustomerHooks h;
+    h.newMember = [](const QString& name) { TFrmGoInput::OpenNewMember(name, QApplication::activeWindow()); };
+    h.editMember = [](bool periodReadOnly) {
+        TFrmGoInput frm(QApplication::activeWindow());
+        frm.setPeriodReadOnly(periodReadOnly);
+        frm.exec();
+    };
+    h.findMember = [] {
+        TFrmGoFind frm(QApplication::activeWindow());
+        frm.exec();
+    };
+    h.photoPath = [](const QString& gono) { return MemberPhoto::pathOf(MemberPhoto::fileNameFor(gono)); };
+    h.photoFromFile = [] {
+        const QString file = QFileDialog::getOpenFileName(QApplication::activeWindow(), QString(), QString(),
+                                                          u"그림 파일 (*.bmp *.BMP *.jpg *.JPG *.jpeg *.JPEG)"_s);
+        if (file.isEmpty())
+            return;
+        const MemberPhoto::Outcome out = MemberPhoto::storeFromFile(*Dm, file);
+        if (!out.message.isEmpty())
+            Dialogs::message(out.message);
+    };
+    h.photoFromCamera = [] {
+        TFrmCapture frm(QApplication::activeWindow());
+        frm.exec();
+    };
+    h.deletePhoto = [] { MemberPhoto::removeAsked(*Dm); };
+    return h;
+}
+
 } // namespace
 
 // Reports all go through main.setReportRunner. Entries without a command stay disabled.
 void installMainCommands(TFrmMain& main)
 {
+    main.setCommand(u"Customer"_s, [](QWidget* parent) {
+        TFrmCustomer frm(MemberDeskHooks(), parent);
+        return frm.exec();
+    });
     main.setCommand(u"UserList"_s, screen<TFrmUserList>());
     main.setCommand(u"Setup"_s, screen<TFrmSetup>());
     main.setCommand(u"User"_s, screen<TFrmUser>());
