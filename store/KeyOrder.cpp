@@ -5,6 +5,7 @@ void TKeyOrder::reset(const Loader& loader, int total, int prefix)
     m_loader = loader;
     m_positions.clear();
     m_positionsValid = false;
+    m_lastKey = -1;
     if (total <= prefix) {
         m_keys = loader(-1);
         m_total = int(m_keys.size());
@@ -22,6 +23,7 @@ void TKeyOrder::clear()
     m_keys.clear();
     m_positions.clear();
     m_positionsValid = false;
+    m_lastKey = -1;
     m_total = 0;
     m_complete = true;
 }
@@ -40,6 +42,15 @@ qint64 TKeyOrder::at(int pos)
 {
     if (pos < 0 || pos >= m_total)
         return -1;
+    if (pos >= m_keys.size() && pos == m_total - 1) {
+        // Going to the last row (the highest member number, say) needs no list of all the rows.
+        if (m_lastKey < 0) {
+            const QVector<qint64> last = m_loader(0);
+            m_lastKey = last.isEmpty() ? -1 : last.first();
+        }
+        if (m_lastKey >= 0)
+            return m_lastKey;
+    }
     if (pos >= m_keys.size())
         loadAll();
     return pos < m_keys.size() ? m_keys[pos] : -1;
@@ -67,5 +78,6 @@ void TKeyOrder::removeAt(int pos)
     if (pos < m_keys.size())
         m_keys.remove(pos);
     --m_total;
+    m_lastKey = -1;
     m_positionsValid = false;
 }

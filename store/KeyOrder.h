@@ -12,7 +12,7 @@
 class TKeyOrder
 {
 public:
-    using Loader = std::function<QVector<qint64>(int limit)>; // limit < 0: all keys
+    using Loader = std::function<QVector<qint64>(int limit)>; // limit < 0: all keys; 0: the last key alone
 
     void reset(const Loader& loader, int total, int prefix);
     void clear();
@@ -29,6 +29,7 @@ private:
     Loader m_loader;
     QVector<qint64> m_keys;
     QHash<qint64, int> m_positions; // built on the first indexOf after a change
+    qint64 m_lastKey = -1;          // the last row's key, read on its own while the list is partial
     int m_total = 0;
     bool m_complete = true;
     bool m_positionsValid = false;

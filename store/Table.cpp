@@ -26,19 +26,6 @@ QString sqlError(const QSqlQuery& q)
     return (e.databaseText().isEmpty() ? e.text() : e.databaseText()).trimmed();
 }
 
-QSqlQuery run(TDatabase& db, const QString& sql, const QVariantList& values)
-{
-    QSqlQuery q(db.connection());
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        throw EngineError(sqlError(q));
-    for (int i = 0; i < values.size(); ++i)
-        q.bindValue(i, values[i]);
-    if (!q.exec())
-        throw EngineError(sqlError(q));
-    return q;
-}
-
 } // namespace
 
 TTable::TTable(TDatabase& db, const QString& tableName, QObject* parent) : TDataSet(parent), m_db(db)
@@ -81,16 +68,38 @@ QString TTable::whereClause(QVariantList& values) const
     return parts.isEmpty() ? QString() : u" WHERE "_s + parts.join(u" AND "_s);
 }
 
-QString TTable::orderClause() const
+QString TTable::orderClause(bool descending) const
 {
+    const QString direction = descending ? u" DESC"_s : QString();
     QStringList parts;
     for (const QString& name : m_order) {
         const FieldDef* f = m_def->field(name);
         const bool text = f && (f->type == FieldType::String || f->type == FieldType::Memo);
-        parts << quoted(f ? f->name : name) + (text ? u" COLLATE NOCASE"_s : QString());
+        parts << quoted(f ? f->name : name) + (text ? u" COLLATE NOCASE"_s : QString()) + direction;
     }
-    parts << quoted(m_keyColumn);
+    parts << quoted(m_keyColumn) + direction;
     return u" ORDER BY "_s + parts.join(u", "_s);
+}
+
+QSqlQuery& TTable::execCached(const QString& sql, const QVariantList& values)
+{
+    auto it = m_statements.find(sql);
+    if (it == m_statements.end()) {
+        auto q = std::make_unique<QSqlQuery>(m_db.connection());
+        q->setForwardOnly(true);
+        if (!q->prepare(sql))
+            throw EngineError(sqlError(*q));
+        it = m_statements.emplace(sql, std::move(q)).first;
+    }
+    QSqlQuery& q = *it->second;
+    for (int i = 0; i < values.size(); ++i)
+        q.bindValue(i, values[i]);
+    if (!q.exec()) {
+        const QString error = sqlError(q);
+        q.finish();
+        throw EngineError(error);
+    }
+    return q;
 }
 
 void TTable::open()
@@ -132,6 +141,7 @@ void TTable::close()
     m_cache.clear();
     m_buffer.clear();
     m_blockQuery = QSqlQuery();
+    m_statements.clear();
     m_pos = -1;
     m_eof = m_bof = true;
     setState(State::Inactive);
@@ -168,15 +178,22 @@ void TTable::loadKeys()
     // A member's detail rows are few: read them all at once, without counting first.
     int count = 0;
     if (!m_master) {
-        QSqlQuery q = run(m_db, u"SELECT count(*)"_s + from, values);
+        QSqlQuery& q = execCached(u"SELECT count(*)"_s + from, values);
         count = q.next() ? q.value(0).toInt() : 0;
+        q.finish();
     }
+    const QString lastSql = u"SELECT "_s + quoted(m_keyColumn) + from + orderClause(true) + u" LIMIT 1"_s;
     m_keys.reset(
-        [this, keySql, values](int limit) {
-            QSqlQuery q = run(m_db, limit < 0 ? keySql : keySql + u" LIMIT %1"_s.arg(limit), values);
+        [this, keySql, lastSql, values](int limit) {
+            // limit 0 asks for the last key alone, read backwards on the same order.
+            QSqlQuery& q = execCached(limit < 0    ? keySql
+                                      : limit == 0 ? lastSql
+                                                   : keySql + u" LIMIT %1"_s.arg(limit),
+                                      values);
             QVector<qint64> keys;
             while (q.next())
                 keys.append(q.value(0).toLongLong());
+            q.finish();
             return keys;
         },
         count, m_master ? 0 : KeyPrefix);
@@ -374,8 +391,9 @@ void TTable::post()
                                 ? QString(u"INSERT INTO "_s + quoted(m_def->name) + u" DEFAULT VALUES"_s)
                                 : QString(u"INSERT INTO "_s + quoted(m_def->name) + u" ("_s +
                                           cols.join(u", "_s) + u") VALUES ("_s + marks.join(u", "_s) + u')');
-        QSqlQuery q = run(m_db, sql, values);
+        QSqlQuery& q = execCached(sql, values);
         key = q.lastInsertId().toLongLong();
+        q.finish();
     } else {
         key = m_keys.at(m_pos);
         if (!cols.isEmpty()) {
@@ -383,10 +401,10 @@ void TTable::post()
             for (const QString& c : std::as_const(cols))
                 sets << c + u" = ?"_s;
             values << key;
-            run(m_db,
+            execCached(
                 u"UPDATE "_s + quoted(m_def->name) + u" SET "_s + sets.join(u", "_s) + u" WHERE "_s +
                     quoted(m_keyColumn) + u" = ?"_s,
-                values);
+                values).finish();
         }
     }
 
@@ -429,8 +447,8 @@ void TTable::remove()
     const qint64 key = m_keys.at(m_pos);
     if (key < 0)
         throw EngineError(u"지울 자료가 없습니다."_s);
-    run(m_db, u"DELETE FROM "_s + quoted(m_def->name) + u" WHERE "_s + quoted(m_keyColumn) + u" = ?"_s,
-        {key});
+    execCached(u"DELETE FROM "_s + quoted(m_def->name) + u" WHERE "_s + quoted(m_keyColumn) + u" = ?"_s, {key})
+        .finish();
     m_keys.removeAt(m_pos);
     m_cache.remove(key);
     Q_EMIT rowsReset();
@@ -445,7 +463,7 @@ void TTable::emptyTable()
 {
     if (state() == State::Edit || state() == State::Insert)
         cancel();
-    run(m_db, u"DELETE FROM "_s + quoted(m_def->name), {});
+    execCached(u"DELETE FROM "_s + quoted(m_def->name), {}).finish();
     if (active()) {
         m_keys.clear();
         m_cache.clear();
@@ -486,11 +504,12 @@ qint64 TTable::firstKeyWhere(const QString& condition, const QVariantList& condi
     QString where = whereClause(values);
     where += (where.isEmpty() ? u" WHERE "_s : u" AND "_s) + u'(' + condition + u')';
     values << conditionValues;
-    QSqlQuery q = run(m_db,
-                      u"SELECT "_s + quoted(m_keyColumn) + u" FROM "_s + quoted(m_def->name) + where +
-                          orderClause() + u" LIMIT 1"_s,
-                      values);
-    return q.next() ? q.value(0).toLongLong() : -1;
+    QSqlQuery& q = execCached(u"SELECT "_s + quoted(m_keyColumn) + u" FROM "_s + quoted(m_def->name) + where +
+                                  orderClause() + u" LIMIT 1"_s,
+                              values);
+    const qint64 key = q.next() ? q.value(0).toLongLong() : -1;
+    q.finish();
+    return key;
 }
 
 void TTable::moveToKey(qint64 key)

@@ -8,6 +8,9 @@
 #include <QStringList>
 #include <QVector>
 
+#include <memory>
+#include <unordered_map>
+
 class TDatabase;
 
 // A table component: a cursor over one table of the schema in the order of an index, with an edit buffer.
@@ -71,7 +74,9 @@ protected:
 private:
     QString quotedColumns() const;
     QString whereClause(QVariantList& values) const;
-    QString orderClause() const;
+    QString orderClause(bool descending = false) const;
+    // Statements are prepared once per component and run again with new values; callers finish() them.
+    QSqlQuery& execCached(const QString& sql, const QVariantList& values);
     void loadKeys();
     void positionOnKey(qint64 key, int fallbackPos);
     int positionOf(qint64 key);
@@ -99,6 +104,7 @@ private:
     int m_lastFetched = -2; // the last row read on its own: the next one starts reading in blocks
     QHash<qint64, QVariantList> m_cache;
     QSqlQuery m_blockQuery;
+    std::unordered_map<QString, std::unique_ptr<QSqlQuery>> m_statements;
     QVariantList m_buffer;
     QVariantList m_original;
 };

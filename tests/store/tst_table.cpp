@@ -301,6 +301,10 @@ private Q_SLOTS:
         t.open();
         QCOMPARE(t.recordCount(), 1000);
         QCOMPARE(t.field(u"Name"_s).asString(), u"m0000"_s);
+        t.last(); // read on its own, before the list of all keys
+        QCOMPARE(t.field(u"Name"_s).asString(), u"m0999"_s);
+        t.prior();
+        QCOMPARE(t.field(u"Name"_s).asString(), u"m0998"_s);
         t.moveTo(900);
         QCOMPARE(t.field(u"Name"_s).asString(), u"m0900"_s);
         QVERIFY(t.locate(u"Gono"_s, u"00002"_s));
