@@ -42,8 +42,9 @@ struct Plain
 int readAll(QSqlQuery& q)
 {
     int n = 0;
+    const int columns = q.record().count();
     while (q.next()) {
-        for (int i = 0; i < q.record().count(); ++i)
+        for (int i = 0; i < columns; ++i)
             (void)q.value(i);
         ++n;
     }
