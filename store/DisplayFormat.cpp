@@ -1,5 +1,6 @@
 #include "DisplayFormat.h"
 
+#include <QHash>
 #include <QStringList>
 
 #include <cmath>
@@ -119,6 +120,28 @@ QString render(const Section& s, const QString& digits, bool minus)
     return out + s.suffix;
 }
 
+// A format's sections, parsed once: grids format every numeric cell they show.
+struct Parsed
+{
+    QList<Section> sections; // positive, then negative and zero when the format has them (empty ones kept)
+    QList<bool> present;
+};
+
+const Parsed& parsed(const QString& format)
+{
+    thread_local QHash<QString, Parsed> cache;
+    auto it = cache.constFind(format);
+    if (it == cache.cend()) {
+        Parsed p;
+        for (const QString& text : splitSections(format)) {
+            p.sections.append(parseSection(text));
+            p.present.append(!text.isEmpty());
+        }
+        it = cache.insert(format, p);
+    }
+    return it.value();
+}
+
 } // namespace
 
 QString FormatFloat(const QString& format, double value)
@@ -126,18 +149,18 @@ QString FormatFloat(const QString& format, double value)
     if (format.isEmpty() || !std::isfinite(value))
         return QString::number(value, 'g', 15);
 
-    const QStringList texts = splitSections(format);
-    const Section positive = parseSection(texts.at(0));
+    const Parsed& p = parsed(format);
+    const Section& positive = p.sections.at(0);
     const bool negative = value < 0;
-    const bool ownNegative = negative && texts.size() > 1 && !texts.at(1).isEmpty();
-    const Section chosen = ownNegative ? parseSection(texts.at(1)) : positive;
+    const bool ownNegative = negative && p.sections.size() > 1 && p.present.at(1);
+    const Section& chosen = ownNegative ? p.sections.at(1) : positive;
 
     const QString digits = roundedDigits(std::fabs(value), chosen.maxDec);
     const bool zero = digits.count(u'0') == digits.size();
     if (zero) {
         // A value that rounds to nothing shows as zero, never as "-0".
-        const bool ownZero = texts.size() > 2 && !texts.at(2).isEmpty();
-        const Section z = ownZero ? parseSection(texts.at(2)) : positive;
+        const bool ownZero = p.sections.size() > 2 && p.present.at(2);
+        const Section& z = ownZero ? p.sections.at(2) : positive;
         return render(z, roundedDigits(0, z.maxDec), false);
     }
     return render(chosen, digits, negative && !ownNegative);

@@ -17,6 +17,13 @@ void TKeyOrder::reset(const Loader& loader, int total, int prefix)
     }
 }
 
+void TKeyOrder::assign(const QVector<qint64>& keys)
+{
+    clear();
+    m_keys = keys;
+    m_total = int(keys.size());
+}
+
 void TKeyOrder::clear()
 {
     m_loader = nullptr;

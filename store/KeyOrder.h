@@ -15,6 +15,7 @@ public:
     using Loader = std::function<QVector<qint64>(int limit)>; // limit < 0: all keys; 0: the last key alone
 
     void reset(const Loader& loader, int total, int prefix);
+    void assign(const QVector<qint64>& keys); // the whole list, already read
     void clear();
 
     int count() const { return m_total; }

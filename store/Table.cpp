@@ -48,10 +48,13 @@ TTable::~TTable()
 
 QString TTable::quotedColumns() const
 {
-    QStringList cols;
-    for (const FieldDef& f : m_fields)
-        cols << quoted(f.name);
-    return cols.join(u", "_s);
+    if (m_columnsSql.isEmpty()) {
+        QStringList cols;
+        for (const FieldDef& f : m_fields)
+            cols << quoted(f.name);
+        m_columnsSql = cols.join(u", "_s);
+    }
+    return m_columnsSql;
 }
 
 QString TTable::whereClause(QVariantList& values) const
@@ -118,6 +121,12 @@ void TTable::open()
                               marks.join(u',') + u')')) {
         throw EngineError(sqlError(m_blockQuery));
     }
+    m_rowQuery = QSqlQuery(m_db.connection());
+    m_rowQuery.setForwardOnly(true);
+    if (!m_rowQuery.prepare(u"SELECT "_s + quoted(m_keyColumn) + u", "_s + quotedColumns() + u" FROM "_s +
+                            quoted(m_def->name) + u" WHERE "_s + quoted(m_keyColumn) + u" = ?"_s)) {
+        throw EngineError(sqlError(m_rowQuery));
+    }
     setState(State::Browse);
     if (m_master)
         m_linkValue = masterLinkValue();
@@ -125,6 +134,7 @@ void TTable::open()
         loadKeys();
     } catch (...) {
         m_blockQuery = QSqlQuery();
+        m_rowQuery = QSqlQuery();
         setState(State::Inactive);
         throw;
     }
@@ -138,9 +148,10 @@ void TTable::close()
     if (!active())
         return;
     m_keys.clear();
-    m_cache.clear();
+    clearCache();
     m_buffer.clear();
     m_blockQuery = QSqlQuery();
+    m_rowQuery = QSqlQuery();
     m_statements.clear();
     m_pos = -1;
     m_eof = m_bof = true;
@@ -159,7 +170,7 @@ void TTable::refresh()
     }
     const qint64 key = m_keys.at(m_pos);
     const int pos = m_pos;
-    m_cache.clear();
+    clearCache();
     loadKeys();
     Q_EMIT rowsReset();
     positionOnKey(key, pos);
@@ -168,20 +179,34 @@ void TTable::refresh()
 void TTable::loadKeys()
 {
     m_keys.clear();
-    m_cache.clear();
+    clearCache();
     m_lastFetched = -2;
     if (m_master && !masterHasRow())
         return;
     QVariantList values;
     const QString from = u" FROM "_s + quoted(m_def->name) + whereClause(values);
     const QString keySql = u"SELECT "_s + quoted(m_keyColumn) + from + orderClause();
-    // A member's detail rows are few: read them all at once, without counting first.
-    int count = 0;
-    if (!m_master) {
-        QSqlQuery& q = execCached(u"SELECT count(*)"_s + from, values);
-        count = q.next() ? q.value(0).toInt() : 0;
+    if (m_master) {
+        // A member's detail rows are few: read them whole with their keys in one statement.
+        QSqlQuery& q = execCached(
+            u"SELECT "_s + quoted(m_keyColumn) + u", "_s + quotedColumns() + from + orderClause(), values);
+        QVector<qint64> keys;
+        const int n = int(m_fields.size());
+        while (q.next()) {
+            QVariantList row;
+            row.reserve(n);
+            for (int i = 0; i < n; ++i)
+                row.append(q.value(i + 1));
+            keys.append(q.value(0).toLongLong());
+            m_cache.insert(keys.last(), row);
+        }
         q.finish();
+        m_keys.assign(keys);
+        return;
     }
+    QSqlQuery& counted = execCached(u"SELECT count(*)"_s + from, values);
+    const int count = counted.next() ? counted.value(0).toInt() : 0;
+    counted.finish();
     const QString lastSql = u"SELECT "_s + quoted(m_keyColumn) + from + orderClause(true) + u" LIMIT 1"_s;
     m_keys.reset(
         [this, keySql, lastSql, values](int limit) {
@@ -196,7 +221,7 @@ void TTable::loadKeys()
             q.finish();
             return keys;
         },
-        count, m_master ? 0 : KeyPrefix);
+        count, KeyPrefix);
 }
 
 int TTable::positionOf(qint64 key)
@@ -221,33 +246,61 @@ int TTable::recordCount()
     return m_keys.count();
 }
 
+void TTable::clearCache()
+{
+    m_cache.clear();
+    m_hotPos = -1;
+    m_hotRow = nullptr;
+}
+
+void TTable::uncache(qint64 key)
+{
+    m_cache.remove(key);
+    m_hotPos = -1;
+    m_hotRow = nullptr;
+}
+
 void TTable::fetchRows(int pos, int count)
 {
     if (m_cache.size() > CacheLimit)
-        m_cache.clear();
+        clearCache();
+    // Inserting may move the cached rows in memory.
+    m_hotPos = -1;
+    m_hotRow = nullptr;
     QVector<qint64> wanted;
     for (int p = pos; p < m_keys.count() && wanted.size() < count; ++p) {
         const qint64 key = m_keys.at(p);
         if (!m_cache.contains(key))
             wanted.append(key);
     }
-    for (int i = 0; i < BlockSize; ++i)
-        m_blockQuery.bindValue(i, i < wanted.size() ? QVariant(wanted[i]) : QVariant(qint64(-1)));
-    if (!m_blockQuery.exec())
-        throw EngineError(sqlError(m_blockQuery));
+    if (wanted.isEmpty())
+        return;
+    // One row by its key, or a block of keys at once.
+    QSqlQuery& q = wanted.size() == 1 ? m_rowQuery : m_blockQuery;
+    if (wanted.size() == 1) {
+        q.bindValue(0, wanted[0]);
+    } else {
+        for (int i = 0; i < BlockSize; ++i)
+            q.bindValue(i, i < wanted.size() ? QVariant(wanted[i]) : QVariant(qint64(-1)));
+    }
+    if (!q.exec())
+        throw EngineError(sqlError(q));
     const int n = int(m_fields.size());
-    while (m_blockQuery.next()) {
+    while (q.next()) {
         QVariantList values;
         values.reserve(n);
         for (int i = 0; i < n; ++i)
-            values.append(m_blockQuery.value(i + 1));
-        m_cache.insert(m_blockQuery.value(0).toLongLong(), values);
+            values.append(q.value(i + 1));
+        m_cache.insert(q.value(0).toLongLong(), values);
     }
-    m_blockQuery.finish();
+    q.finish();
 }
 
 const QVariantList* TTable::row(int pos)
 {
+    // A grid asks for the cells of one row one after another.
+    if (pos == m_hotPos && m_hotRow)
+        return m_hotRow;
     const qint64 key = m_keys.at(pos);
     if (key < 0)
         return nullptr;
@@ -262,7 +315,9 @@ const QVariantList* TTable::row(int pos)
     } else if (pos == m_lastFetched + 1) {
         m_lastFetched = pos;
     }
-    return &it.value();
+    m_hotPos = pos;
+    m_hotRow = &it.value();
+    return m_hotRow;
 }
 
 QVariant TTable::rowValue(int pos, int field)
@@ -401,16 +456,16 @@ void TTable::post()
             for (const QString& c : std::as_const(cols))
                 sets << c + u" = ?"_s;
             values << key;
-            execCached(
-                u"UPDATE "_s + quoted(m_def->name) + u" SET "_s + sets.join(u", "_s) + u" WHERE "_s +
-                    quoted(m_keyColumn) + u" = ?"_s,
-                values).finish();
+            execCached(u"UPDATE "_s + quoted(m_def->name) + u" SET "_s + sets.join(u", "_s) + u" WHERE "_s +
+                           quoted(m_keyColumn) + u" = ?"_s,
+                       values)
+                .finish();
         }
     }
 
     m_buffer.clear();
     m_original.clear();
-    m_cache.remove(key);
+    uncache(key);
     setState(State::Browse);
     if (orderChanged || !m_filter.isEmpty()) {
         const int pos = m_pos;
@@ -447,10 +502,11 @@ void TTable::remove()
     const qint64 key = m_keys.at(m_pos);
     if (key < 0)
         throw EngineError(u"지울 자료가 없습니다."_s);
-    execCached(u"DELETE FROM "_s + quoted(m_def->name) + u" WHERE "_s + quoted(m_keyColumn) + u" = ?"_s, {key})
+    execCached(u"DELETE FROM "_s + quoted(m_def->name) + u" WHERE "_s + quoted(m_keyColumn) + u" = ?"_s,
+               {key})
         .finish();
     m_keys.removeAt(m_pos);
-    m_cache.remove(key);
+    uncache(key);
     Q_EMIT rowsReset();
     Q_EMIT afterDelete();
     if (m_keys.isEmpty())
@@ -466,7 +522,7 @@ void TTable::emptyTable()
     execCached(u"DELETE FROM "_s + quoted(m_def->name), {}).finish();
     if (active()) {
         m_keys.clear();
-        m_cache.clear();
+        clearCache();
         Q_EMIT rowsReset();
         setPosition(-1, true, true);
     }

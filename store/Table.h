@@ -82,6 +82,8 @@ private:
     int positionOf(qint64 key);
     const QVariantList* row(int pos);
     void fetchRows(int pos, int count);
+    void clearCache();
+    void uncache(qint64 key);
     QVariant normalized(int field, const QVariant& value) const;
     void syncToMaster();
     QVariant masterLinkValue() const;
@@ -103,7 +105,11 @@ private:
     TKeyOrder m_keys;
     int m_lastFetched = -2; // the last row read on its own: the next one starts reading in blocks
     QHash<qint64, QVariantList> m_cache;
+    int m_hotPos = -1; // the row last read, kept at hand while the cache is unchanged
+    const QVariantList* m_hotRow = nullptr;
     QSqlQuery m_blockQuery;
+    QSqlQuery m_rowQuery;
+    mutable QString m_columnsSql;
     std::unordered_map<QString, std::unique_ptr<QSqlQuery>> m_statements;
     QVariantList m_buffer;
     QVariantList m_original;
