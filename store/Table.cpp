@@ -131,7 +131,7 @@ void TTable::open()
     if (m_master)
         m_linkValue = masterLinkValue();
     try {
-        loadKeys();
+        loadKeys(true);
     } catch (...) {
         m_blockQuery = QSqlQuery();
         m_rowQuery = QSqlQuery();
@@ -176,7 +176,7 @@ void TTable::refresh()
     positionOnKey(key, pos);
 }
 
-void TTable::loadKeys()
+void TTable::loadKeys(bool withRows)
 {
     m_keys.clear();
     clearCache();
@@ -186,7 +186,7 @@ void TTable::loadKeys()
     QVariantList values;
     const QString from = u" FROM "_s + quoted(m_def->name) + whereClause(values);
     const QString keySql = u"SELECT "_s + quoted(m_keyColumn) + from + orderClause();
-    if (m_master) {
+    if (m_master && withRows) {
         // A member's detail rows are few: read them whole with their keys in one statement.
         QSqlQuery& q = execCached(
             u"SELECT "_s + quoted(m_keyColumn) + u", "_s + quotedColumns() + from + orderClause(), values);
@@ -204,9 +204,12 @@ void TTable::loadKeys()
         m_keys.assign(keys);
         return;
     }
-    QSqlQuery& counted = execCached(u"SELECT count(*)"_s + from, values);
-    const int count = counted.next() ? counted.value(0).toInt() : 0;
-    counted.finish();
+    int count = 0;
+    if (!m_master) { // a detail's keys are few: no count first
+        QSqlQuery& counted = execCached(u"SELECT count(*)"_s + from, values);
+        count = counted.next() ? counted.value(0).toInt() : 0;
+        counted.finish();
+    }
     const QString lastSql = u"SELECT "_s + quoted(m_keyColumn) + from + orderClause(true) + u" LIMIT 1"_s;
     m_keys.reset(
         [this, keySql, lastSql, values](int limit) {
@@ -672,7 +675,7 @@ void TTable::syncToMaster()
     if (state() == State::Edit || state() == State::Insert)
         cancel();
     m_linkValue = link;
-    loadKeys();
+    loadKeys(true);
     Q_EMIT rowsReset();
     if (m_keys.isEmpty())
         setPosition(-1, true, true);

@@ -77,7 +77,8 @@ private:
     QString orderClause(bool descending = false) const;
     // Statements are prepared once per component and run again with new values; callers finish() them.
     QSqlQuery& execCached(const QString& sql, const QVariantList& values);
-    void loadKeys();
+    // withRows: a detail's rows come along with their keys (a change of member shows them at once).
+    void loadKeys(bool withRows = false);
     void positionOnKey(qint64 key, int fallbackPos);
     int positionOf(qint64 key);
     const QVariantList* row(int pos);
