@@ -1,5 +1,7 @@
 #include "TFrmLogIn.h"
 
+#include "BuiltInPicture.h"
+
 #include "AppState.h"
 #include "Dialogs.h"
 #include "Dm.h"
@@ -100,19 +102,7 @@ bool TFrmLogIn::execute(QWidget* parent)
 
 QPixmap TFrmLogIn::builtInPicture()
 {
-    QPixmap pm(420, 260);
-    QPainter p(&pm);
-    QLinearGradient g(0, 0, 0, pm.height());
-    g.setColorAt(0, QColor(0x1f, 0x6b, 0x3a));
-    g.setColorAt(1, QColor(0x0d, 0x3b, 0x1e));
-    p.fillRect(pm.rect(), g);
-    p.setPen(Qt::white);
-    QFont title = p.font();
-    title.setPointSize(24);
-    title.setBold(true);
-    p.setFont(title);
-    p.drawText(QRect(0, 20, pm.width(), 60), Qt::AlignCenter, Startup::ApplicationTitle);
-    return pm;
+    return BuiltInPicture(QSize(420, 260), 24, 20);
 }
 
 void TFrmLogIn::paintEvent(QPaintEvent*)

@@ -1,5 +1,7 @@
 #include "TFrmSplash.h"
 
+#include "BuiltInPicture.h"
+
 #include "ProgramFolder.h"
 #include "Startup.h"
 
@@ -21,24 +23,7 @@ TFrmSplash::TFrmSplash(QWidget* parent)
 
 QPixmap TFrmSplash::builtInPicture()
 {
-    QPixmap pm(480, 300);
-    QPainter p(&pm);
-    QLinearGradient g(0, 0, 0, pm.height());
-    g.setColorAt(0, QColor(0x1f, 0x6b, 0x3a));
-    g.setColorAt(1, QColor(0x0d, 0x3b, 0x1e));
-    p.fillRect(pm.rect(), g);
-    p.setPen(Qt::white);
-    QFont title = p.font();
-    title.setPointSize(32);
-    title.setBold(true);
-    p.setFont(title);
-    p.drawText(pm.rect().adjusted(0, 0, 0, -40), Qt::AlignCenter, Startup::ApplicationTitle);
-    QFont small = p.font();
-    small.setPointSize(11);
-    small.setBold(false);
-    p.setFont(small);
-    p.drawText(pm.rect().adjusted(0, 120, 0, 0), Qt::AlignCenter, u"골프연습장 관리 프로그램"_s);
-    return pm;
+    return BuiltInPicture(QSize(480, 300), 32, 90, u"골프연습장 관리 프로그램"_s);
 }
 
 void TFrmSplash::showEvent(QShowEvent* event)
