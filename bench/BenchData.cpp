@@ -6,9 +6,12 @@
 #include "Startup.h"
 
 #include <QDate>
+#include <QDir>
+#include <QFile>
 #include <QRandomGenerator>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 #include <algorithm>
 #include <cstdio>
@@ -276,4 +279,77 @@ double MedianMicros(int rounds, const std::function<void(int)>& work)
     }
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
+}
+
+QString BenchFolder(int argc, char* argv[], const char* usage)
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s\n", usage);
+        return {};
+    }
+    const QString folder = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+    QDir().mkpath(folder);
+    if (!QFile::exists(folder + u"/Data/Drivana.db"_s)) {
+        std::printf("generating data...\n");
+        if (!GenerateData(folder, Volumes{}))
+            return {};
+    }
+    return folder;
+}
+
+PlainDatabase::PlainDatabase(const QString& file)
+{
+    m_db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"plain"_s);
+    m_db.setDatabaseName(file);
+    m_db.open();
+    QSqlQuery(m_db).exec(u"PRAGMA journal_mode=WAL"_s);
+    QSqlQuery(m_db).exec(u"PRAGMA synchronous=FULL"_s);
+}
+
+PlainDatabase::~PlainDatabase()
+{
+    m_db.close();
+    m_db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(u"plain"_s);
+}
+
+QSqlQuery PlainDatabase::prepare(const QString& sql) const
+{
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    q.prepare(sql);
+    return q;
+}
+
+int ReadAll(QSqlQuery& q, int limit)
+{
+    int n = 0;
+    const int columns = q.record().count();
+    while ((limit < 0 || n < limit) && q.next()) {
+        for (int i = 0; i < columns; ++i)
+            (void)q.value(i);
+        ++n;
+    }
+    q.finish();
+    return n;
+}
+
+int ExecRead(QSqlQuery& q, const QVariantList& values, int limit)
+{
+    for (int i = 0; i < values.size(); ++i)
+        q.bindValue(i, values[i]);
+    q.exec();
+    return ReadAll(q, limit);
+}
+
+void Report(const char* what, double ours, double plain)
+{
+    std::printf("%-52s %11.1f us  plain %11.1f us  ratio %5.2f\n", what, ours, plain, ours / plain);
+    std::fflush(stdout);
+}
+
+void Note(const char* what, double ours)
+{
+    std::printf("%-52s %11.1f us\n", what, ours);
+    std::fflush(stdout);
 }

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
+#include <QVariantList>
 
 #include <functional>
 
@@ -27,3 +30,30 @@ QString MemberNumber(int i); // "000001"...
 
 // Runs `work` `rounds` times and returns the median time of one round in microseconds.
 double MedianMicros(int rounds, const std::function<void(int round)>& work);
+
+// The program folder given on the command line, with generated data made there when it has none; empty
+// (after saying why) when it cannot be had.
+QString BenchFolder(int argc, char* argv[], const char* usage);
+
+// The same file opened the plain way, for the figures the program's work is set beside.
+class PlainDatabase
+{
+public:
+    explicit PlainDatabase(const QString& file);
+    ~PlainDatabase();
+    PlainDatabase(const PlainDatabase&) = delete;
+    PlainDatabase& operator=(const PlainDatabase&) = delete;
+    QSqlDatabase& db() { return m_db; }
+    QSqlQuery prepare(const QString& sql) const;
+
+private:
+    QSqlDatabase m_db;
+};
+
+// Reads the rows of an executed statement (at most `limit`), every column of each; returns the count.
+int ReadAll(QSqlQuery& q, int limit = -1);
+// Binds, runs and reads.
+int ExecRead(QSqlQuery& q, const QVariantList& values = {}, int limit = -1);
+
+void Report(const char* what, double ours, double plain);
+void Note(const char* what, double ours);

@@ -51,22 +51,14 @@ qint64 sizeOf(const QString& file)
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: bench_backup PROGRAM_FOLDER\n");
-        return 2;
-    }
     const QString zipProgram = QStandardPaths::findExecutable(u"zip"_s);
     if (zipProgram.isEmpty()) {
         std::fprintf(stderr, "Info-ZIP's zip is not installed\n");
         return 2;
     }
-    const QString folder = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
-    QDir().mkpath(folder);
-    if (!QFile::exists(folder + u"/Data/Drivana.db"_s)) {
-        std::printf("generating data...\n");
-        if (!GenerateData(folder, Volumes{}))
-            return 1;
-    }
+    const QString folder = BenchFolder(argc, argv, "bench_backup PROGRAM_FOLDER");
+    if (folder.isEmpty())
+        return 2;
     ProgramFolder::setPath(folder);
     if (!Startup::prepareDataFolder().ok)
         return 1;

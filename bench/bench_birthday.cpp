@@ -72,17 +72,9 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     // A run takes minutes: show each figure as it comes.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: bench_birthday PROGRAM_FOLDER\n");
+    const QString folder = BenchFolder(argc, argv, "bench_birthday PROGRAM_FOLDER");
+    if (folder.isEmpty())
         return 2;
-    }
-    const QString folder = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
-    QDir().mkpath(folder);
-    if (!QFile::exists(folder + u"/Data/Drivana.db"_s)) {
-        std::printf("generating data...\n");
-        if (!GenerateData(folder, Volumes{}))
-            return 1;
-    }
 
     // The refresh writes: it works on a copy, the generated folder stays as it is.
     QTemporaryDir work;

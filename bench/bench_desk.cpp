@@ -33,64 +33,6 @@ using namespace Qt::StringLiterals;
 // everything runs on a copy in a temporary folder.
 namespace {
 
-struct Plain
-{
-    QSqlDatabase db;
-    explicit Plain(const QString& file)
-    {
-        db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"plain"_s);
-        db.setDatabaseName(file);
-        db.open();
-        QSqlQuery(db).exec(u"PRAGMA journal_mode=WAL"_s);
-    }
-    ~Plain()
-    {
-        db.close();
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(u"plain"_s);
-    }
-    QSqlQuery prepare(const QString& sql) const
-    {
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
-        q.prepare(sql);
-        return q;
-    }
-};
-
-int readAll(QSqlQuery& q, int limit = -1)
-{
-    int n = 0;
-    const int columns = q.record().count();
-    while ((limit < 0 || n < limit) && q.next()) {
-        for (int i = 0; i < columns; ++i)
-            (void)q.value(i);
-        ++n;
-    }
-    q.finish();
-    return n;
-}
-
-int execRead(QSqlQuery& q, const QVariantList& values = {}, int limit = -1)
-{
-    for (int i = 0; i < values.size(); ++i)
-        q.bindValue(i, values[i]);
-    q.exec();
-    return readAll(q, limit);
-}
-
-void report(const char* what, double ours, double plain)
-{
-    std::printf("%-52s %11.1f us  plain %11.1f us  ratio %5.2f\n", what, ours, plain, ours / plain);
-    std::fflush(stdout);
-}
-
-void note(const char* what, double ours)
-{
-    std::printf("%-52s %11.1f us\n", what, ours);
-    std::fflush(stdout);
-}
-
 // What a grid's paint asks of its model for the rows in view: every cell's text and colour.
 void readRows(QAbstractItemModel* m, int first, int count)
 {
@@ -164,7 +106,7 @@ int main(int argc, char* argv[])
         });
         double openPlain = 0;
         {
-            Plain p(file);
+            PlainDatabase p(file);
             QSqlQuery total = p.prepare(u"SELECT count(*) FROM GoMast"_s);
             QSqlQuery period = p.prepare(
                 u"SELECT count(*) FROM GoMast WHERE StartDate <= ? AND EndDate >= ? AND Gubun = ?"_s);
@@ -184,29 +126,29 @@ int main(int argc, char* argv[])
             }
             const QString today = QDate::currentDate().toString(u"yyyy-MM-dd"_s);
             openPlain = MedianMicros(5, [&](int) {
-                execRead(total);
-                execRead(period, {today, today, u"기간회원"_s});
-                execRead(coupon, {u"쿠폰회원"_s});
-                execRead(page, {PageRows});
+                ExecRead(total);
+                ExecRead(period, {today, today, u"기간회원"_s});
+                ExecRead(coupon, {u"쿠폰회원"_s});
+                ExecRead(page, {PageRows});
                 first.exec();
                 const QString gono = first.next() ? first.value(0).toString() : QString();
                 first.finish();
                 for (QSqlQuery& q : details)
-                    execRead(q, {gono});
-                execRead(tickets, {PageRows});
+                    ExecRead(q, {gono});
+                ExecRead(tickets, {PageRows});
                 for (QSqlQuery& q : lockers)
-                    execRead(q);
+                    ExecRead(q);
                 (void)QFile::exists(ImagePath + gono + u".jpg"_s);
             });
         }
-        report("open the desk with its counts", openOurs, openPlain);
+        Report("open the desk with its counts", openOurs, openPlain);
         {
             TFrmCustomer desk(hooks);
             desk.show();
             const double counts = MedianMicros(5, [&](int) { (void)DeskCounts::compute(dm, true); });
-            note("  of which the three counts", counts);
+            Note("  of which the three counts", counts);
             const double paint = MedianMicros(5, [&](int) { (void)desk.grab(); });
-            note("  painting the whole desk once (not in either)", paint);
+            Note("  painting the whole desk once (not in either)", paint);
         }
     }
 
@@ -239,7 +181,7 @@ int main(int argc, char* argv[])
         }
         double movePlain = 0;
         {
-            Plain p(file);
+            PlainDatabase p(file);
             QSqlQuery member = p.prepare(u"SELECT * FROM GoMast WHERE Gono = ?"_s);
             std::vector<QSqlQuery> details;
             for (const QString& t : {u"Visit"_s, u"Registry"_s, u"Inout"_s, u"Inout3"_s, u"RacaUsed"_s})
@@ -247,13 +189,13 @@ int main(int argc, char* argv[])
                     p.prepare(u"SELECT * FROM "_s + t + u" WHERE Gono = ? ORDER BY Gono, No"_s));
             movePlain = MedianMicros(200, [&](int r) {
                 const QString& gono = gonos[size_t(r)];
-                execRead(member, {gono});
+                ExecRead(member, {gono});
                 for (QSqlQuery& q : details)
-                    execRead(q, {gono}, 12);
+                    ExecRead(q, {gono}, 12);
                 (void)QFile::exists(ImagePath + gono + u".jpg"_s);
             });
         }
-        report("move to another member, five histories follow", moveOurs, movePlain);
+        Report("move to another member, five histories follow", moveOurs, movePlain);
         // The share of the data module: the same move and reads without the desk's window.
         TTable* const detailTables[] = {dm.DbVisit, dm.DbRegistry, dm.DbInout, dm.DbInout3, dm.DbRacaUsed};
         const double moveEngine = MedianMicros(200, [&](int r) {
@@ -265,7 +207,7 @@ int main(int argc, char* argv[])
                         (void)t->displayText(row, c);
             }
         });
-        note("  of which the data module alone", moveEngine);
+        Note("  of which the data module alone", moveEngine);
     }
 
     // 3. Scrolling the member grid from top to bottom, a screen at a time.
@@ -298,12 +240,12 @@ int main(int argc, char* argv[])
         }
         double scrollPlain = 0;
         {
-            Plain p(file);
+            PlainDatabase p(file);
             QSqlQuery all = p.prepare(u"SELECT * FROM GoMast ORDER BY No"_s);
-            scrollPlain = MedianMicros(3, [&](int) { execRead(all); });
+            scrollPlain = MedianMicros(3, [&](int) { ExecRead(all); });
         }
-        report("scroll the member grid top to bottom", scrollOurs, scrollPlain);
-        note("  the same with the grid painting every screen", scrollPaint);
+        Report("scroll the member grid top to bottom", scrollOurs, scrollPlain);
+        Note("  the same with the grid painting every screen", scrollPaint);
     }
 
     // 4. A name search for a two-syllable part of a name.
@@ -322,13 +264,13 @@ int main(int argc, char* argv[])
         });
         double searchPlain = 0;
         {
-            Plain p(file);
+            PlainDatabase p(file);
             QSqlQuery q = p.prepare(
                 u"SELECT Gono, Name, Tel1, HandPhone FROM GoMast WHERE Name LIKE ? ESCAPE '!' ORDER BY Gono"_s);
-            searchPlain = MedianMicros(11, [&](int) { execRead(q, {u"%민준%"_s}); });
+            searchPlain = MedianMicros(11, [&](int) { ExecRead(q, {u"%민준%"_s}); });
         }
         std::printf("  name search finds %d members\n", found);
-        report("name search for a two-syllable part", searchOurs, searchPlain);
+        Report("name search for a two-syllable part", searchOurs, searchPlain);
     }
 
     // 5. A new member's number: the highest number in member number order, plus one. The member input
@@ -352,13 +294,13 @@ int main(int argc, char* argv[])
         });
         double numberPlain = 0;
         {
-            Plain p(file);
+            PlainDatabase p(file);
             QSqlQuery q = p.prepare(u"SELECT Gono FROM GoMast ORDER BY Gono DESC LIMIT 1"_s);
-            numberPlain = MedianMicros(51, [&](int) { execRead(q); });
+            numberPlain = MedianMicros(51, [&](int) { ExecRead(q); });
         }
         std::printf("  next number %s\n", qPrintable(number));
-        report("new member's number, member order already set", numberWarm, numberPlain);
-        report("new member's number, switching to member order", numberCold, numberPlain);
+        Report("new member's number, member order already set", numberWarm, numberPlain);
+        Report("new member's number, switching to member order", numberCold, numberPlain);
     }
     return 0;
 }

@@ -18,60 +18,13 @@ using namespace Qt::StringLiterals;
 
 // bench_store FOLDER: times the data module's everyday work on generated data beside the same work done
 // with plain prepared statements on the same file, and prints the ratios.
-namespace {
-
-struct Plain
-{
-    QSqlDatabase db;
-    explicit Plain(const QString& file)
-    {
-        db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"plain"_s);
-        db.setDatabaseName(file);
-        db.open();
-        QSqlQuery(db).exec(u"PRAGMA journal_mode=WAL"_s);
-        QSqlQuery(db).exec(u"PRAGMA synchronous=FULL"_s);
-    }
-    ~Plain()
-    {
-        db.close();
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(u"plain"_s);
-    }
-};
-
-int readAll(QSqlQuery& q)
-{
-    int n = 0;
-    const int columns = q.record().count();
-    while (q.next()) {
-        for (int i = 0; i < columns; ++i)
-            (void)q.value(i);
-        ++n;
-    }
-    return n;
-}
-
-void report(const char* what, double ours, double plain)
-{
-    std::printf("%-48s %10.1f us  plain %10.1f us  ratio %5.2f\n", what, ours, plain, ours / plain);
-}
-
-} // namespace
 
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: bench_store PROGRAM_FOLDER\n");
+    const QString folder = BenchFolder(argc, argv, "bench_store PROGRAM_FOLDER");
+    if (folder.isEmpty())
         return 2;
-    }
-    const QString folder = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
-    QDir().mkpath(folder);
-    if (!QFile::exists(folder + u"/Data/Drivana.db"_s)) {
-        std::printf("generating data...\n");
-        if (!GenerateData(folder, Volumes{}))
-            return 1;
-    }
     ProgramFolder::setPath(folder);
     if (!Startup::prepareDataFolder().ok)
         return 1;
@@ -82,28 +35,28 @@ int main(int argc, char* argv[])
     // Opening the data module: every component opened in order.
     const double openOurs = MedianMicros(5, [](int) { TDm dm; });
     const double openPlain = MedianMicros(5, [&](int) {
-        Plain p(file);
+        PlainDatabase p(file);
         for (const QString& t :
              {u"GoMast"_s, u"Setup"_s, u"User"_s, u"Damdang"_s, u"Program"_s, u"Gubun"_s, u"Daesang"_s,
               u"ProramTime"_s, u"Week"_s, u"Sangmast"_s, u"Inout2"_s, u"Program2"_s, u"Raca2"_s, u"Account"_s,
               u"GAEJUNG"_s, u"Temp"_s, u"UserList"_s, u"Raca1"_s}) {
-            QSqlQuery count(p.db);
+            QSqlQuery count(p.db());
             count.exec(u"SELECT count(*) FROM "_s + t);
-            readAll(count);
-            QSqlQuery firstRows(p.db);
+            ReadAll(count);
+            QSqlQuery firstRows(p.db());
             firstRows.exec(u"SELECT * FROM "_s + t + u" LIMIT 64"_s);
-            readAll(firstRows);
+            ReadAll(firstRows);
         }
         const QString gono = MemberNumber(1);
         for (const QString& t : {u"Visit"_s, u"Registry"_s, u"Inout"_s, u"Inout3"_s, u"RacaUsed"_s}) {
-            QSqlQuery q(p.db);
+            QSqlQuery q(p.db());
             q.prepare(u"SELECT * FROM "_s + t + u" WHERE Gono = ? COLLATE NOCASE"_s);
             q.addBindValue(gono);
             q.exec();
-            readAll(q);
+            ReadAll(q);
         }
     });
-    report("open the data module", openOurs, openPlain);
+    Report("open the data module", openOurs, openPlain);
 
     TDm dm;
     std::vector<QString> targets;
@@ -120,16 +73,16 @@ int main(int argc, char* argv[])
     });
     double findPlain = 0;
     {
-        Plain p(file);
-        QSqlQuery q(p.db);
+        PlainDatabase p(file);
+        QSqlQuery q(p.db());
         q.prepare(u"SELECT * FROM GoMast WHERE Gono = ? COLLATE NOCASE"_s);
         findPlain = MedianMicros(200, [&](int r) {
             q.bindValue(0, targets[size_t(r)]);
             q.exec();
-            readAll(q);
+            ReadAll(q);
         });
     }
-    report("position on a member by number", findOurs, findPlain);
+    Report("position on a member by number", findOurs, findPlain);
 
     // The member desk moving to another member: the five detail tables follow.
     dm.DbGomast->setIndexName(u"IGono"_s);
@@ -140,26 +93,26 @@ int main(int argc, char* argv[])
     });
     double followPlain = 0;
     {
-        Plain p(file);
-        QSqlQuery member(p.db);
+        PlainDatabase p(file);
+        QSqlQuery member(p.db());
         member.prepare(u"SELECT * FROM GoMast WHERE Gono = ? COLLATE NOCASE"_s);
         std::vector<std::unique_ptr<QSqlQuery>> details;
         for (const QString& t : {u"Visit"_s, u"Registry"_s, u"Inout"_s, u"Inout3"_s, u"RacaUsed"_s}) {
-            details.push_back(std::make_unique<QSqlQuery>(p.db));
+            details.push_back(std::make_unique<QSqlQuery>(p.db()));
             details.back()->prepare(u"SELECT * FROM "_s + t + u" WHERE Gono = ? ORDER BY Gono, No"_s);
         }
         followPlain = MedianMicros(200, [&](int r) {
             member.bindValue(0, targets[size_t(r)]);
             member.exec();
-            readAll(member);
+            ReadAll(member);
             for (auto& q : details) {
                 q->bindValue(0, targets[size_t(r)]);
                 q->exec();
-                readAll(*q);
+                ReadAll(*q);
             }
         });
     }
-    report("change of member with five detail tables", followOurs, followPlain);
+    Report("change of member with five detail tables", followOurs, followPlain);
 
     // One durable post of a visit.
     const double postOurs = MedianMicros(50, [&](int) {
@@ -170,8 +123,8 @@ int main(int argc, char* argv[])
     });
     double postPlain = 0;
     {
-        Plain p(file);
-        QSqlQuery q(p.db);
+        PlainDatabase p(file);
+        QSqlQuery q(p.db());
         q.prepare(u"INSERT INTO Visit (Gono, Name, Incount, InDate) VALUES (?, ?, 1, '2026-12-16')"_s);
         postPlain = MedianMicros(50, [&](int) {
             q.bindValue(0, targets[0]);
@@ -179,6 +132,6 @@ int main(int argc, char* argv[])
             q.exec();
         });
     }
-    report("one durable post of a visit", postOurs, postPlain);
+    Report("one durable post of a visit", postOurs, postPlain);
     return 0;
 }
