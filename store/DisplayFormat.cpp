@@ -92,6 +92,12 @@ Section parseSection(const QString& text)
 // Going through 15 significant digits first keeps 1.005 from rounding as 1.00499999...
 QString roundedDigits(double magnitude, int decimals)
 {
+    // Whole amounts, the common case of every grid: round directly unless the value sits at a half.
+    if (decimals == 0 && magnitude < 1e15) {
+        const double fraction = magnitude - std::floor(magnitude);
+        if (std::fabs(fraction - 0.5) > 1e-6)
+            return QString::number(qint64(std::llround(magnitude)));
+    }
     const double scaled = magnitude * std::pow(10.0, decimals);
     const double tidy = QString::number(scaled, 'g', 15).toDouble();
     QString digits = QString::number(std::round(tidy), 'f', 0);
