@@ -1,5 +1,7 @@
 #include "TFrmAbout.h"
 
+#include "BuiltInPicture.h"
+
 #include "Helpers.h"
 #include "SaleInfo.h"
 #include "Startup.h"
@@ -107,19 +109,7 @@ TFrmAbout::TFrmAbout(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Framele
 
 QPixmap TFrmAbout::builtInPicture()
 {
-    QPixmap pm(120, 160);
-    QPainter p(&pm);
-    QLinearGradient g(0, 0, 0, pm.height());
-    g.setColorAt(0, QColor(0x2e, 0x7d, 0x4a));
-    g.setColorAt(1, QColor(0x0d, 0x3b, 0x1e));
-    p.fillRect(pm.rect(), g);
-    p.setPen(Qt::white);
-    QFont f = p.font();
-    f.setPixelSize(22);
-    f.setBold(true);
-    p.setFont(f);
-    p.drawText(pm.rect(), Qt::AlignCenter, Startup::ApplicationTitle);
-    return pm;
+    return BuiltInPicture(QSize(120, 160), 16, 60);
 }
 
 void TFrmAbout::showEvent(QShowEvent* event)

@@ -3,7 +3,7 @@
 #include "Dm.h"
 #include "Startup.h"
 #include "TFrmDataRebuild.h"
-#include "TestFolder.h"
+#include "TestDataModule.h"
 
 #include <QProgressBar>
 #include <QPushButton>
@@ -19,8 +19,9 @@ class TestDataRebuild : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TestFolder> folder;
-    std::unique_ptr<TDm> dm;
+    std::unique_ptr<TestDataModule> data;
+    TestFolder* folder = nullptr;
+    TDm* dm = nullptr;
 
     void addMembers(int count)
     {
@@ -51,14 +52,15 @@ class TestDataRebuild : public QObject
 private Q_SLOTS:
     void init()
     {
-        folder = std::make_unique<TestFolder>();
-        QVERIFY(Startup::prepareDataFolder().ok);
-        dm = std::make_unique<TDm>();
+        data = std::make_unique<TestDataModule>();
+        folder = &data->folder;
+        dm = data->dm.get();
     }
     void cleanup()
     {
-        dm.reset();
-        folder.reset();
+        dm = nullptr;
+        folder = nullptr;
+        data.reset();
     }
 
     void everyOrderedTableIsInTheDataModule()

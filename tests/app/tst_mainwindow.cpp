@@ -3,13 +3,13 @@
 #include "Dialogs.h"
 #include "Dm.h"
 #include "IniFile.h"
-#include "ProgramFolder.h"
 #include "InstallSettings.h"
+#include "ProgramFolder.h"
 #include "ShellHooks.h"
 #include "Startup.h"
 #include "SystemInfo.h"
 #include "TFrmMain.h"
-#include "TestFolder.h"
+#include "TestDataModule.h"
 
 #include <QAction>
 #include <QApplication>
@@ -73,8 +73,9 @@ class TestMainWindow : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TestFolder> folder;
-    std::unique_ptr<TDm> dm;
+    std::unique_ptr<TestDataModule> data;
+    TestFolder* folder = nullptr;
+    TDm* dm = nullptr;
     std::function<bool(QWidget*)> savedLogin;
     std::function<void(QWidget*)> savedBackup;
     int backupShown = 0;
@@ -113,9 +114,9 @@ class TestMainWindow : public QObject
 private Q_SLOTS:
     void init()
     {
-        folder = std::make_unique<TestFolder>();
-        QVERIFY(Startup::prepareDataFolder().ok);
-        dm = std::make_unique<TDm>();
+        data = std::make_unique<TestDataModule>();
+        folder = &data->folder;
+        dm = data->dm.get();
         Clock::setFixed(QDateTime(QDate(2025, 6, 15), QTime(18, 30)));
         LoggedIn = false;
         OperatorName.clear();
@@ -132,8 +133,9 @@ private Q_SLOTS:
         LoginStep = savedLogin;
         AutoBackupStep = savedBackup;
         LoggedIn = false;
-        dm.reset();
-        folder.reset();
+        dm = nullptr;
+        folder = nullptr;
+        data.reset();
     }
 
     void menuInOrder()

@@ -1,6 +1,7 @@
 #include "AppState.h"
 #include "Dialogs.h"
 #include "Dm.h"
+#include "GuiTest.h"
 #include "Operators.h"
 #include "Startup.h"
 #include "TFrmLogIn.h"
@@ -94,21 +95,6 @@ QList<Operator> staff()
             {u"Kim"_s, hashOf(u"other"_s), u"제한없음"_s},
             {u"Lee"_s, QString(), u"제한없음"_s},
             {u"Park"_s, hashOf(u"pk"_s), QString()}};
-}
-
-template <typename W> W* child(QWidget* w, const QString& name)
-{
-    W* c = w->findChild<W*>(name);
-    if (!c)
-        qFatal("no child %s", qPrintable(name));
-    return c;
-}
-
-bool showActive(QWidget* w)
-{
-    w->show();
-    QApplication::setActiveWindow(w);
-    return QTest::qWaitForWindowActive(w);
 }
 
 // Runs act on the modal screen that opens next above `below` (nullptr: any modal screen). The watch ends

@@ -2,6 +2,7 @@
 #include "Clock.h"
 #include "Dialogs.h"
 #include "Dm.h"
+#include "GuiTest.h"
 #include "Helpers.h"
 #include "IniFile.h"
 #include "SaleInfo.h"
@@ -66,21 +67,6 @@ struct Fixture
         return t.recordCount();
     }
 };
-
-template <typename W> W* child(QWidget* w, const QString& name)
-{
-    W* c = w->findChild<W*>(name);
-    if (!c)
-        qFatal("no child %s", qPrintable(name));
-    return c;
-}
-
-bool showActive(QWidget* w)
-{
-    w->show();
-    QApplication::setActiveWindow(w);
-    return QTest::qWaitForWindowActive(w);
-}
 
 // Runs act on the modal screen once it is up (for commands that show their screen with exec()).
 void whenModalShown(std::function<void(QWidget*)> act)

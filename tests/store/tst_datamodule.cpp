@@ -2,7 +2,7 @@
 #include "Dm.h"
 #include "EngineError.h"
 #include "Startup.h"
-#include "TestFolder.h"
+#include "TestDataModule.h"
 
 #include "ProgramFolder.h"
 
@@ -13,12 +13,13 @@
 using namespace Qt::StringLiterals;
 
 // The shared data module, its queries and the durability of a post.
-class TestDataModule : public QObject
+class TestDataModuleSuite : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TestFolder> folder;
-    std::unique_ptr<TDm> dm;
+    std::unique_ptr<TestDataModule> data;
+    TestFolder* folder = nullptr;
+    TDm* dm = nullptr;
 
     void addMember(const QString& gono, const QString& name)
     {
@@ -31,19 +32,20 @@ class TestDataModule : public QObject
 private Q_SLOTS:
     void init()
     {
-        folder = std::make_unique<TestFolder>();
-        QVERIFY(Startup::prepareDataFolder().ok);
-        dm = std::make_unique<TDm>();
+        data = std::make_unique<TestDataModule>();
+        folder = &data->folder;
+        dm = data->dm.get();
     }
     void cleanup()
     {
-        dm.reset();
-        folder.reset();
+        dm = nullptr;
+        folder = nullptr;
+        data.reset();
     }
 
     void opensEveryComponentInOrder()
     {
-        QCOMPARE(Dm, dm.get());
+        QCOMPARE(Dm, dm);
         QStringList names;
         for (TTable* t : dm->tables()) {
             QVERIFY(t->active());
@@ -184,7 +186,8 @@ private Q_SLOTS:
     // A post is on disk when it returns: a child process posts a visit and is killed at once.
     void postSurvivesTheProcessBeingKilled()
     {
-        dm.reset();
+        data->dm.reset();
+        dm = nullptr;
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -228,7 +231,7 @@ int main(int argc, char* argv[])
     const QString child = qEnvironmentVariable("DRIVANA_POST_CHILD");
     if (!child.isEmpty())
         return postAndWait(child);
-    TestDataModule t;
+    TestDataModuleSuite t;
     return QTest::qExec(&t, argc, argv);
 }
 

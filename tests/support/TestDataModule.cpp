@@ -1,0 +1,11 @@
+#include "TestDataModule.h"
+
+#include "Startup.h"
+
+TestDataModule::TestDataModule()
+{
+    const Startup::Result r = Startup::prepareDataFolder();
+    if (!r.ok)
+        qFatal("the test data folder could not be prepared: %s", qPrintable(r.message));
+    dm = std::make_unique<TDm>();
+}
