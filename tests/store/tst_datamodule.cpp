@@ -8,7 +8,8 @@
 
 #include <QProcess>
 #include <QTest>
-#include <QThread>
+
+#include <cstdio>
 
 using namespace Qt::StringLiterals;
 
@@ -221,8 +222,9 @@ static int postAndWait(const QString& programFolder)
     dm.DbVisit->post();
     fputs("posted\n", stdout);
     fflush(stdout);
-    for (;;)
-        QThread::sleep(1000);
+    // Blocks on the parent's open pipe until the parent kills this process.
+    (void)std::getchar();
+    return 0;
 }
 
 int main(int argc, char* argv[])
