@@ -70,7 +70,7 @@ QString dateText(const QDate& d)
 
 } // namespace
 
-QString MemberNumber(int i)
+QString GeneratedNumber(int i)
 {
     return u"%1"_s.arg(i, 6, 10, QLatin1Char('0'));
 }
@@ -98,7 +98,7 @@ bool GenerateData(const QString& programFolder, const Volumes& v, unsigned seed)
                  const QDate first = f.day();
                  const QDate birth = QDate(1950, 1, 1).addDays(f.pick(50 * 365));
                  static const QStringList kinds = {u"일반회원"_s, u"기간회원"_s, u"쿠폰회원"_s};
-                 return QVariantList{MemberNumber(n),
+                 return QVariantList{GeneratedNumber(n),
                                      names[size_t(n)],
                                      kinds[f.pick(3)],
                                      dateText(birth),
@@ -122,7 +122,7 @@ bool GenerateData(const QString& programFolder, const Volumes& v, unsigned seed)
              v.visits, [&](int) {
                  const int n = 1 + f.pick(v.members);
                  const QDate d = f.day();
-                 return QVariantList{MemberNumber(n),
+                 return QVariantList{GeneratedNumber(n),
                                      names[size_t(n)],
                                      1.0,
                                      dateText(d),
@@ -144,7 +144,7 @@ bool GenerateData(const QString& programFolder, const Volumes& v, unsigned seed)
                                      u"3개월 레슨"_s,
                                      dateText(d),
                                      d.toString(u"yyyy-MM"_s),
-                                     MemberNumber(n),
+                                     GeneratedNumber(n),
                                      names[size_t(n)],
                                      dateText(d),
                                      dateText(d.addMonths(3)),
@@ -168,7 +168,7 @@ bool GenerateData(const QString& programFolder, const Volumes& v, unsigned seed)
                                      d.toString(u"yyyy-MM"_s),
                                      Weekdays[d.dayOfWeek() % 7],
                                      u"14:00"_s,
-                                     MemberNumber(n),
+                                     GeneratedNumber(n),
                                      names[size_t(n)],
                                      u"0001"_s,
                                      u"골프공"_s,
@@ -207,7 +207,7 @@ bool GenerateData(const QString& programFolder, const Volumes& v, unsigned seed)
                                      d.toString(u"yyyy-MM"_s),
                                      Weekdays[d.dayOfWeek() % 7],
                                      u"11:00"_s,
-                                     MemberNumber(n),
+                                     GeneratedNumber(n),
                                      names[size_t(n)],
                                      u"10회 쿠폰"_s,
                                      100000.0,
@@ -226,7 +226,7 @@ bool GenerateData(const QString& programFolder, const Volumes& v, unsigned seed)
                 const QDate d = f.day();
                 return rented
                            ? QVariantList{i + 1,
-                                          MemberNumber(n),
+                                          GeneratedNumber(n),
                                           names[size_t(n)],
                                           dateText(d),
                                           dateText(d.addMonths(6)),
@@ -246,7 +246,7 @@ bool GenerateData(const QString& programFolder, const Volumes& v, unsigned seed)
                                      dateText(d),
                                      d.toString(u"yyyy-MM"_s),
                                      1 + i % v.personalLockers,
-                                     MemberNumber(n),
+                                     GeneratedNumber(n),
                                      names[size_t(n)],
                                      60000.0,
                                      10000.0};
@@ -268,6 +268,14 @@ bool GenerateData(const QString& programFolder, const Volumes& v, unsigned seed)
     return true;
 }
 
+namespace {
+double Median(std::vector<double>& times)
+{
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+} // namespace
+
 double MedianMicros(int rounds, const std::function<void(int)>& work)
 {
     std::vector<double> times;
@@ -277,8 +285,33 @@ double MedianMicros(int rounds, const std::function<void(int)>& work)
         work(r);
         times.push_back(double(t.nsecsElapsed()) / 1000.0);
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return Median(times);
+}
+
+PairTimes MedianPair(int rounds, const std::function<void(int)>& ours, const std::function<void(int)>& plain,
+                     const std::function<void(int)>& untimed)
+{
+    std::vector<double> oursTimes;
+    std::vector<double> plainTimes;
+    const auto timed = [&untimed, &ours](const std::function<void(int)>& work, int round) {
+        if (untimed && &work == &ours)
+            untimed(round);
+        QElapsedTimer t;
+        t.start();
+        work(round);
+        return double(t.nsecsElapsed()) / 1000.0;
+    };
+    for (int r = 0; r < rounds; ++r) {
+        // Which goes first alternates too: the second of a pair finds the pages the first brought in.
+        if (r % 2 == 0) {
+            oursTimes.push_back(timed(ours, r));
+            plainTimes.push_back(timed(plain, r));
+        } else {
+            plainTimes.push_back(timed(plain, r));
+            oursTimes.push_back(timed(ours, r));
+        }
+    }
+    return {Median(oursTimes), Median(plainTimes)};
 }
 
 QString BenchFolder(int argc, char* argv[], const char* usage)
@@ -346,6 +379,11 @@ void Report(const char* what, double ours, double plain)
 {
     std::printf("%-52s %11.1f us  plain %11.1f us  ratio %5.2f\n", what, ours, plain, ours / plain);
     std::fflush(stdout);
+}
+
+void Report(const char* what, PairTimes times)
+{
+    Report(what, times.ours, times.plain);
 }
 
 void Note(const char* what, double ours)

@@ -26,7 +26,7 @@ struct Volumes
 // for a seed. Returns false with a reason printed when the folder cannot be prepared.
 bool GenerateData(const QString& programFolder, const Volumes& v, unsigned seed = 1);
 
-QString MemberNumber(int i); // "000001"...
+QString GeneratedNumber(int i); // "000001"...
 
 // Runs `work` `rounds` times and returns the median time of one round in microseconds.
 double MedianMicros(int rounds, const std::function<void(int round)>& work);
@@ -34,6 +34,18 @@ double MedianMicros(int rounds, const std::function<void(int round)>& work);
 // The program folder given on the command line, with generated data made there when it has none; empty
 // (after saying why) when it cannot be had.
 QString BenchFolder(int argc, char* argv[], const char* usage);
+
+// The program's work and the plain work it is set beside, timed in alternating rounds so that both meet the
+// same machine (a neighbour's load, the state of the page cache); the median of each.
+struct PairTimes
+{
+    double ours = 0;
+    double plain = 0;
+};
+// `untimed`, when given, runs before each round of the program's work without being counted.
+PairTimes MedianPair(int rounds, const std::function<void(int round)>& ours,
+                     const std::function<void(int round)>& plain,
+                     const std::function<void(int round)>& untimed = {});
 
 // The same file opened the plain way, for the figures the program's work is set beside.
 class PlainDatabase
@@ -56,4 +68,5 @@ int ReadAll(QSqlQuery& q, int limit = -1);
 int ExecRead(QSqlQuery& q, const QVariantList& values = {}, int limit = -1);
 
 void Report(const char* what, double ours, double plain);
+void Report(const char* what, PairTimes times);
 void Note(const char* what, double ours);

@@ -3,6 +3,7 @@
 #include "DeskCounts.h"
 #include "Dm.h"
 #include "MemberNameSearch.h"
+#include "MemberNumber.h"
 #include "ProgramFolder.h"
 #include "Startup.h"
 #include "TFrmCustomer.h"
@@ -99,33 +100,32 @@ int main(int argc, char* argv[])
             TFrmCustomer warm(hooks);
             warm.show();
         }
-        const double openOurs = MedianMicros(5, [&](int) {
-            TFrmCustomer desk(hooks);
-            desk.show();
-            firstScreen(desk);
-        });
-        double openPlain = 0;
-        {
-            PlainDatabase p(file);
-            QSqlQuery total = p.prepare(u"SELECT count(*) FROM GoMast"_s);
-            QSqlQuery period = p.prepare(
-                u"SELECT count(*) FROM GoMast WHERE StartDate <= ? AND EndDate >= ? AND Gubun = ?"_s);
-            QSqlQuery coupon = p.prepare(u"SELECT count(*) FROM GoMast WHERE Jancount > 0 AND Gubun = ?"_s);
-            QSqlQuery page = p.prepare(u"SELECT * FROM GoMast ORDER BY No LIMIT ?"_s);
-            QSqlQuery first = p.prepare(u"SELECT Gono FROM GoMast ORDER BY No LIMIT 1"_s);
-            std::vector<QSqlQuery> details;
-            for (const QString& t : {u"Visit"_s, u"Registry"_s, u"Inout"_s, u"Inout3"_s, u"RacaUsed"_s})
-                details.push_back(
-                    p.prepare(u"SELECT * FROM "_s + t + u" WHERE Gono = ? ORDER BY Gono, No"_s));
-            QSqlQuery tickets = p.prepare(u"SELECT * FROM Inout2 ORDER BY No LIMIT ?"_s);
-            std::vector<QSqlQuery> lockers;
-            for (const QString& t : {u"Raca1"_s, u"Raca2"_s}) {
-                lockers.push_back(p.prepare(u"SELECT RacaNo FROM "_s + t + u" LIMIT 1"_s));
-                lockers.push_back(p.prepare(u"SELECT RacaNo, Name FROM "_s + t +
-                                            u" WHERE RacaNo >= 1 AND RacaNo < 271 ORDER BY RacaNo"_s));
-            }
-            const QString today = QDate::currentDate().toString(u"yyyy-MM-dd"_s);
-            openPlain = MedianMicros(5, [&](int) {
+        PlainDatabase p(file);
+        QSqlQuery total = p.prepare(u"SELECT count(*) FROM GoMast"_s);
+        QSqlQuery period =
+            p.prepare(u"SELECT count(*) FROM GoMast WHERE StartDate <= ? AND EndDate >= ? AND Gubun = ?"_s);
+        QSqlQuery coupon = p.prepare(u"SELECT count(*) FROM GoMast WHERE Jancount > 0 AND Gubun = ?"_s);
+        QSqlQuery page = p.prepare(u"SELECT * FROM GoMast ORDER BY No LIMIT ?"_s);
+        QSqlQuery first = p.prepare(u"SELECT Gono FROM GoMast ORDER BY No LIMIT 1"_s);
+        std::vector<QSqlQuery> details;
+        for (const QString& t : {u"Visit"_s, u"Registry"_s, u"Inout"_s, u"Inout3"_s, u"RacaUsed"_s})
+            details.push_back(p.prepare(u"SELECT * FROM "_s + t + u" WHERE Gono = ? ORDER BY Gono, No"_s));
+        QSqlQuery tickets = p.prepare(u"SELECT * FROM Inout2 ORDER BY No LIMIT ?"_s);
+        std::vector<QSqlQuery> lockers;
+        for (const QString& t : {u"Raca1"_s, u"Raca2"_s}) {
+            lockers.push_back(p.prepare(u"SELECT RacaNo FROM "_s + t + u" LIMIT 1"_s));
+            lockers.push_back(p.prepare(u"SELECT RacaNo, Name FROM "_s + t +
+                                        u" WHERE RacaNo >= 1 AND RacaNo < 271 ORDER BY RacaNo"_s));
+        }
+        const QString today = QDate::currentDate().toString(u"yyyy-MM-dd"_s);
+        const PairTimes open = MedianPair(
+            7,
+            [&](int) {
+                TFrmCustomer desk(hooks);
+                desk.show();
+                firstScreen(desk);
+            },
+            [&](int) {
                 ExecRead(total);
                 ExecRead(period, {today, today, u"기간회원"_s});
                 ExecRead(coupon, {u"쿠폰회원"_s});
@@ -140,8 +140,7 @@ int main(int argc, char* argv[])
                     ExecRead(q);
                 (void)QFile::exists(ImagePath + gono + u".jpg"_s);
             });
-        }
-        Report("open the desk with its counts", openOurs, openPlain);
+        Report("open the desk with its counts", open);
         {
             TFrmCustomer desk(hooks);
             desk.show();
@@ -156,49 +155,45 @@ int main(int argc, char* argv[])
     if (wanted(u"move"_s)) {
         QRandomGenerator rng(11);
         std::vector<int> positions;
-        for (int i = 0; i < 200; ++i)
+        for (int i = 0; i < 400; ++i)
             positions.push_back(int(rng.bounded(quint32(members))));
-        double moveOurs = 0;
+        auto desk = std::make_unique<TFrmCustomer>(hooks);
+        desk->show();
+        auto* grid = desk->findChild<QTableView*>(u"DBGridCust"_s);
+        std::vector<QAbstractItemModel*> histories;
+        for (const char* name :
+             {"DBGridVisit", "DBGridProReg", "DBGridSales", "DBGridCoupon", "DBGridLocker"})
+            histories.push_back(desk->findChild<QTableView*>(QLatin1StringView(name))->model());
         std::vector<QString> gonos;
-        {
-            TFrmCustomer desk(hooks);
-            desk.show();
-            auto* grid = desk.findChild<QTableView*>(u"DBGridCust"_s);
-            std::vector<QAbstractItemModel*> histories;
-            for (const char* name :
-                 {"DBGridVisit", "DBGridProReg", "DBGridSales", "DBGridCoupon", "DBGridLocker"})
-                histories.push_back(desk.findChild<QTableView*>(QLatin1StringView(name))->model());
-            dm.DbGomast->moveTo(members - 1); // the row list is read whole once, as any jump does
-            for (int pos : positions) {
-                dm.DbGomast->moveTo(pos);
-                gonos.push_back(dm.DbGomast->field(u"Gono"_s).asString());
-            }
-            moveOurs = MedianMicros(200, [&](int r) {
+        dm.DbGomast->moveTo(members - 1); // the row list is read whole once, as any jump does
+        for (int pos : positions) {
+            dm.DbGomast->moveTo(pos);
+            gonos.push_back(dm.DbGomast->field(u"Gono"_s).asString());
+        }
+        PlainDatabase p(file);
+        QSqlQuery member = p.prepare(u"SELECT * FROM GoMast WHERE Gono = ?"_s);
+        std::vector<QSqlQuery> details;
+        for (const QString& t : {u"Visit"_s, u"Registry"_s, u"Inout"_s, u"Inout3"_s, u"RacaUsed"_s})
+            details.push_back(p.prepare(u"SELECT * FROM "_s + t + u" WHERE Gono = ? ORDER BY Gono, No"_s));
+        const PairTimes move = MedianPair(
+            int(positions.size()),
+            [&](int r) {
                 grid->selectRow(positions[size_t(r)]);
                 for (QAbstractItemModel* m : histories)
                     readRows(m, 0, 12);
-            });
-        }
-        double movePlain = 0;
-        {
-            PlainDatabase p(file);
-            QSqlQuery member = p.prepare(u"SELECT * FROM GoMast WHERE Gono = ?"_s);
-            std::vector<QSqlQuery> details;
-            for (const QString& t : {u"Visit"_s, u"Registry"_s, u"Inout"_s, u"Inout3"_s, u"RacaUsed"_s})
-                details.push_back(
-                    p.prepare(u"SELECT * FROM "_s + t + u" WHERE Gono = ? ORDER BY Gono, No"_s));
-            movePlain = MedianMicros(200, [&](int r) {
+            },
+            [&](int r) {
                 const QString& gono = gonos[size_t(r)];
                 ExecRead(member, {gono});
                 for (QSqlQuery& q : details)
                     ExecRead(q, {gono}, 12);
                 (void)QFile::exists(ImagePath + gono + u".jpg"_s);
             });
-        }
-        Report("move to another member, five histories follow", moveOurs, movePlain);
+        Report("move to another member, five histories follow", move);
+        desk.reset();
         // The share of the data module: the same move and reads without the desk's window.
         TTable* const detailTables[] = {dm.DbVisit, dm.DbRegistry, dm.DbInout, dm.DbInout3, dm.DbRacaUsed};
-        const double moveEngine = MedianMicros(200, [&](int r) {
+        const double moveEngine = MedianMicros(int(positions.size()), [&](int r) {
             dm.DbGomast->moveTo(positions[size_t(r)]);
             for (TTable* t : detailTables) {
                 const int n = std::min(12, t->recordCount());
@@ -211,23 +206,29 @@ int main(int argc, char* argv[])
     }
 
     // 3. Scrolling the member grid from top to bottom, a screen at a time.
-    if (wanted(u"scroll"_s)) {
-        double scrollOurs = 0;
-        double scrollPaint = 0;
-        {
-            TFrmCustomer desk(hooks);
-            desk.show();
-            auto* grid = desk.findChild<QTableView*>(u"DBGridCust"_s);
-            QAbstractItemModel* m = grid->model();
-            scrollOurs = MedianMicros(3, [&](int) {
-                // A fresh row list, as after opening: the first jump past the opening stretch reads it whole.
-                dm.DbGomast->refresh();
-                for (int top = 0; top < m->rowCount(); top += PageRows)
-                    readRows(m, top, PageRows);
-            });
-            // The same with the grid painting every screen it scrolls to (paint is not in the plain figure).
+    if (wanted(u"scroll"_s) || only == u"scrollpaint"_s) {
+        TFrmCustomer desk(hooks);
+        desk.show();
+        auto* grid = desk.findChild<QTableView*>(u"DBGridCust"_s);
+        QAbstractItemModel* m = grid->model();
+        if (wanted(u"scroll"_s)) {
+            PlainDatabase p(file);
+            QSqlQuery all = p.prepare(u"SELECT * FROM GoMast ORDER BY No"_s);
+            const PairTimes scroll = MedianPair(
+                5,
+                [&](int) {
+                    // A fresh row list, as after opening: the first jump past the opening stretch reads it.
+                    dm.DbGomast->refresh();
+                    for (int top = 0; top < m->rowCount(); top += PageRows)
+                        readRows(m, top, PageRows);
+                },
+                [&](int) { ExecRead(all); });
+            Report("scroll the member grid top to bottom", scroll);
+        }
+        // The same with the grid painting every screen it scrolls to (painting is not in the plain figure).
+        if (only.isEmpty() || only == u"scrollpaint"_s) {
             int screens = 0;
-            scrollPaint = MedianMicros(1, [&](int) {
+            const double paint = MedianMicros(1, [&](int) {
                 dm.DbGomast->refresh();
                 QScrollBar* bar = grid->verticalScrollBar();
                 for (int v = 0; v <= bar->maximum(); v += std::max(1, bar->pageStep())) {
@@ -237,70 +238,81 @@ int main(int argc, char* argv[])
                 }
             });
             std::printf("  painted %d screens of %d rows\n", screens, grid->verticalScrollBar()->pageStep());
+            Note("  the same with the grid painting every screen", paint);
         }
-        double scrollPlain = 0;
-        {
-            PlainDatabase p(file);
-            QSqlQuery all = p.prepare(u"SELECT * FROM GoMast ORDER BY No"_s);
-            scrollPlain = MedianMicros(3, [&](int) { ExecRead(all); });
-        }
-        Report("scroll the member grid top to bottom", scrollOurs, scrollPlain);
-        Note("  the same with the grid painting every screen", scrollPaint);
     }
 
     // 4. A name search for a two-syllable part of a name.
     if (wanted(u"search"_s)) {
         const QString part = u"민준"_s;
         int found = 0;
-        const double searchOurs = MedianMicros(11, [&](int) {
-            TQuery q(dm.Database);
-            MemberNameSearch::open(q, part);
-            found = 0;
-            for (q.first(); !q.eof(); q.next()) {
-                for (int i = 0; i < q.fieldCount(); ++i)
-                    (void)q.field(i).asString();
-                ++found;
-            }
-        });
-        double searchPlain = 0;
-        {
-            PlainDatabase p(file);
-            QSqlQuery q = p.prepare(
-                u"SELECT Gono, Name, Tel1, HandPhone FROM GoMast WHERE Name LIKE ? ESCAPE '!' ORDER BY Gono"_s);
-            searchPlain = MedianMicros(11, [&](int) { ExecRead(q, {u"%민준%"_s}); });
-        }
+        PlainDatabase p(file);
+        QSqlQuery plain = p.prepare(
+            u"SELECT Gono, Name, Tel1, HandPhone FROM GoMast WHERE Name LIKE ? ESCAPE '!' ORDER BY Gono"_s);
+        const PairTimes search = MedianPair(
+            11,
+            [&](int) {
+                TQuery q(dm.Database);
+                MemberNameSearch::open(q, part);
+                found = 0;
+                for (q.first(); !q.eof(); q.next()) {
+                    for (int i = 0; i < q.fieldCount(); ++i)
+                        (void)q.field(i).asString();
+                    ++found;
+                }
+            },
+            [&](int) { ExecRead(plain, {u"%민준%"_s}); });
         std::printf("  name search finds %d members\n", found);
-        Report("name search for a two-syllable part", searchOurs, searchPlain);
+        Report("name search for a two-syllable part", search);
     }
 
-    // 5. A new member's number: the highest number in member number order, plus one. The member input
-    // with its numbering is built apart from the desk; this is the table work it needs.
+    // 5. A new member's number: the highest number in member number order plus one, a number in use
+    // skipped; the member table is left in member number order on its last row, where the new row goes.
     if (wanted(u"number"_s)) {
-        const int width = dm.DbSetUp->field(u"ReadEnd"_s).asInteger();
-        const auto nextNumber = [&] {
-            dm.DbGomast->last();
-            const int next =
-                dm.DbGomast->isEmpty() ? 1 : dm.DbGomast->field(u"Gono"_s).asString().toInt() + 1;
-            return width >= 1 && width <= 25 ? u"%1"_s.arg(next, width, 10, QLatin1Char('0'))
-                                             : QString::number(next);
-        };
         QString number;
+        PlainDatabase p(file);
+        QSqlQuery highest = p.prepare(u"SELECT Gono FROM GoMast ORDER BY Gono DESC LIMIT 1"_s);
+        QSqlQuery inUse = p.prepare(u"SELECT count(*) FROM GoMast WHERE Gono = ?"_s);
+        const auto plainNumber = [&] {
+            highest.exec();
+            const qint64 next = highest.next() ? highest.value(0).toLongLong() + 1 : 1;
+            highest.finish();
+            ExecRead(inUse, {QString::number(next)});
+            return next;
+        };
+        const auto oursNumber = [&] {
+            const MemberNumber::Next next = MemberNumber::next(dm);
+            number = next.number;
+        };
         dm.DbGomast->setIndexName(u"IGono"_s);
-        const double numberWarm = MedianMicros(51, [&](int) { number = nextNumber(); });
-        const double numberCold = MedianMicros(5, [&](int) {
-            dm.DbGomast->setIndexName(u"IName"_s);
-            dm.DbGomast->setIndexName(u"IGono"_s);
-            number = nextNumber();
-        });
-        double numberPlain = 0;
-        {
-            PlainDatabase p(file);
-            QSqlQuery q = p.prepare(u"SELECT Gono FROM GoMast ORDER BY Gono DESC LIMIT 1"_s);
-            numberPlain = MedianMicros(51, [&](int) { ExecRead(q); });
-        }
+        const PairTimes warm = MedianPair(
+            51, [&](int) { oursNumber(); }, [&](int) { (void)plainNumber(); });
+        // From the name order on a member in the middle, as after a search: the table changes order and
+        // goes to its last row, the details following; the plain work reads the last screen of member
+        // numbers, the last member and its details.
+        QSqlQuery lastScreen = p.prepare(u"SELECT No FROM GoMast ORDER BY Gono DESC, No DESC LIMIT ?"_s);
+        QSqlQuery lastRow = p.prepare(u"SELECT * FROM GoMast ORDER BY Gono DESC, No DESC LIMIT 1"_s);
+        std::vector<QSqlQuery> details;
+        for (const QString& t : {u"Visit"_s, u"Registry"_s, u"Inout"_s, u"Inout3"_s, u"RacaUsed"_s})
+            details.push_back(p.prepare(u"SELECT * FROM "_s + t + u" WHERE Gono = ? ORDER BY Gono, No"_s));
+        const PairTimes cold = MedianPair(
+            7, [&](int) { oursNumber(); },
+            [&](int) {
+                (void)plainNumber();
+                ExecRead(lastScreen, {PageRows});
+                lastRow.exec();
+                const QString gono = lastRow.next() ? lastRow.value(u"Gono"_s).toString() : QString();
+                lastRow.finish();
+                for (QSqlQuery& q : details)
+                    ExecRead(q, {gono});
+            },
+            [&](int) {
+                dm.DbGomast->setIndexName(u"IName"_s);
+                dm.DbGomast->moveTo(members / 2);
+            });
         std::printf("  next number %s\n", qPrintable(number));
-        Report("new member's number, member order already set", numberWarm, numberPlain);
-        Report("new member's number, switching to member order", numberCold, numberPlain);
+        Report("new member's number, member order already set", warm);
+        Report("new member's number, switching to member order", cold);
     }
     return 0;
 }

@@ -47,7 +47,7 @@ int main(int argc, char* argv[])
             firstRows.exec(u"SELECT * FROM "_s + t + u" LIMIT 64"_s);
             ReadAll(firstRows);
         }
-        const QString gono = MemberNumber(1);
+        const QString gono = GeneratedNumber(1);
         for (const QString& t : {u"Visit"_s, u"Registry"_s, u"Inout"_s, u"Inout3"_s, u"RacaUsed"_s}) {
             QSqlQuery q(p.db());
             q.prepare(u"SELECT * FROM "_s + t + u" WHERE Gono = ? COLLATE NOCASE"_s);
@@ -61,7 +61,7 @@ int main(int argc, char* argv[])
     TDm dm;
     std::vector<QString> targets;
     for (int i = 0; i < 200; ++i)
-        targets.push_back(MemberNumber(1 + int(rng.bounded(quint32(v.members)))));
+        targets.push_back(GeneratedNumber(1 + int(rng.bounded(quint32(v.members)))));
 
     // Positioning on a member by number.
     TTable members(dm.Database, u"GoMast"_s);

@@ -42,8 +42,9 @@ MemberNumber::Next MemberNumber::next(TDm& dm)
 {
     TTable& members = *dm.DbGomast;
     if (members.indexName().compare(u"IGono"_s, Qt::CaseInsensitive) != 0)
-        members.setIndexName(u"IGono"_s);
-    members.last();
+        members.setIndexName(u"IGono"_s, TTable::AfterOrder::LastRow);
+    else
+        members.last();
     const int w = readEnd(dm);
     Next out;
     qint64 n = 1;
@@ -65,9 +66,5 @@ MemberNumber::Next MemberNumber::next(TDm& dm)
 
 bool MemberNumber::inUse(TDm& dm, const QString& number)
 {
-    TQuery q(dm.Database);
-    q.setSql(u"SELECT COUNT(*) FROM GoMast WHERE Gono = :Gono"_s);
-    q.setParam(u"Gono"_s, number);
-    q.open();
-    return q.field(0).asInteger() > 0;
+    return dm.Database.scalar(u"SELECT count(*) FROM GoMast WHERE Gono = ?"_s, {number}).toLongLong() > 0;
 }

@@ -626,10 +626,15 @@ void TFrmCustomer::updatePanel()
             if ((name == u"RacaNo1"_s || name == u"RacaNo2"_s) && text == u"0"_s)
                 text.clear();
         }
-        edit->setText(text);
-        edit->setCursorPosition(0);
+        // Most of a panel stays as it was from one member to the next (empty fields, same kinds).
+        if (edit->text() != text) {
+            edit->setText(text);
+            edit->setCursorPosition(0);
+        }
     }
-    m_memo->setPlainText(any ? members->field(u"Memo"_s).asString() : QString());
+    const QString memo = any ? members->field(u"Memo"_s).asString() : QString();
+    if (m_memo->toPlainText() != memo)
+        m_memo->setPlainText(memo);
     updatePhoto();
 }
 

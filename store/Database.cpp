@@ -26,6 +26,8 @@ QString errorText(const QSqlError& e)
     return text.trimmed();
 }
 
+constexpr size_t ScalarStatements = 32; // prepared look-ups kept; beyond it they are made again
+
 void bindAll(QSqlQuery& q, const QVariantList& values)
 {
     for (int i = 0; i < values.size(); ++i)
@@ -92,6 +94,7 @@ void TDatabase::close()
         return;
     for (TDataSet* ds : std::as_const(m_dataSets))
         ds->close();
+    m_scalars.clear();
     {
         QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
         if (db.isOpen())
@@ -123,14 +126,28 @@ void TDatabase::exec(const QString& sql, const QVariantList& values)
 
 QVariant TDatabase::scalar(const QString& sql, const QVariantList& values)
 {
-    QSqlQuery q(connection());
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        throw EngineError(errorText(q.lastError()));
+    // Look-ups such as "is this member number in use" run again and again: their statements are kept
+    // prepared. Each is reset after its one row, so none holds a read open.
+    auto it = m_scalars.find(sql);
+    if (it == m_scalars.end()) {
+        if (m_scalars.size() >= ScalarStatements)
+            m_scalars.clear();
+        auto q = std::make_unique<QSqlQuery>(connection());
+        q->setForwardOnly(true);
+        if (!q->prepare(sql))
+            throw EngineError(errorText(q->lastError()));
+        it = m_scalars.emplace(sql, std::move(q)).first;
+    }
+    QSqlQuery& q = *it->second;
     bindAll(q, values);
-    if (!q.exec())
-        throw EngineError(errorText(q.lastError()));
-    return q.next() ? q.value(0) : QVariant();
+    if (!q.exec()) {
+        const QString error = errorText(q.lastError());
+        q.finish();
+        throw EngineError(error);
+    }
+    const QVariant value = q.next() ? q.value(0) : QVariant();
+    q.finish();
+    return value;
 }
 
 bool TDatabase::tableExists(const QString& table)

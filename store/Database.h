@@ -2,8 +2,12 @@
 
 #include <QObject>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QVariantList>
+
+#include <memory>
+#include <unordered_map>
 
 class TDataSet;
 
@@ -69,6 +73,7 @@ private:
     QString m_dataPath;
     int m_depth = 0;
     QList<TDataSet*> m_dataSets;
+    std::unordered_map<QString, std::unique_ptr<QSqlQuery>> m_scalars;
 };
 
 // Rolls back in its destructor unless committed: every write of several rows that belong together uses it.

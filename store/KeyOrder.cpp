@@ -1,19 +1,19 @@
 #include "KeyOrder.h"
 
-void TKeyOrder::reset(const Loader& loader, int total, int prefix)
+#include <algorithm>
+
+void TKeyOrder::reset(const Loader& loader, int total, int stretch)
 {
+    clear();
     m_loader = loader;
-    m_positions.clear();
-    m_positionsValid = false;
-    m_lastKey = -1;
-    if (total <= prefix) {
-        m_keys = loader(-1);
+    m_stretch = stretch;
+    if (total <= stretch) {
+        m_keys = loader(-1, false);
         m_total = int(m_keys.size());
-        m_complete = true;
     } else {
-        m_keys = loader(prefix);
         m_total = total;
         m_complete = false;
+        m_headRead = false;
     }
 }
 
@@ -28,63 +28,91 @@ void TKeyOrder::clear()
 {
     m_loader = nullptr;
     m_keys.clear();
-    m_positions.clear();
-    m_positionsValid = false;
-    m_lastKey = -1;
+    m_tail.clear();
     m_total = 0;
     m_complete = true;
+    m_headRead = true;
+    m_tailRead = false;
 }
 
 void TKeyOrder::loadAll()
 {
     if (m_complete)
         return;
-    m_keys = m_loader(-1);
+    m_keys = m_loader(-1, false);
+    m_tail.clear();
     m_total = int(m_keys.size()); // rows may have come or gone since the count
     m_complete = true;
-    m_positionsValid = false;
+    m_headRead = true;
+}
+
+bool TKeyOrder::inHead(int pos)
+{
+    if (pos >= m_stretch)
+        return false;
+    if (!m_headRead) {
+        m_keys = m_loader(m_stretch, false);
+        m_headRead = true;
+    }
+    return pos < m_keys.size();
+}
+
+bool TKeyOrder::inTail(int pos)
+{
+    if (pos < m_total - m_stretch)
+        return false;
+    if (!m_tailRead) {
+        m_tail = m_loader(m_stretch, true);
+        std::reverse(m_tail.begin(), m_tail.end());
+        m_tailRead = true;
+    }
+    return pos >= m_total - m_tail.size();
 }
 
 qint64 TKeyOrder::at(int pos)
 {
     if (pos < 0 || pos >= m_total)
         return -1;
-    if (pos >= m_keys.size() && pos == m_total - 1) {
-        // Going to the last row (the highest member number, say) needs no list of all the rows.
-        if (m_lastKey < 0) {
-            const QVector<qint64> last = m_loader(0);
-            m_lastKey = last.isEmpty() ? -1 : last.first();
-        }
-        if (m_lastKey >= 0)
-            return m_lastKey;
-    }
-    if (pos >= m_keys.size())
+    if (!m_complete) {
+        if (inHead(pos))
+            return m_keys[pos];
+        if (inTail(pos))
+            return m_tail[pos - (m_total - int(m_tail.size()))];
         loadAll();
+    }
     return pos < m_keys.size() ? m_keys[pos] : -1;
 }
 
 int TKeyOrder::indexOf(qint64 key)
 {
-    loadAll();
-    if (m_keys.size() <= 64)
-        return int(m_keys.indexOf(key));
-    if (!m_positionsValid) {
-        m_positions.clear();
-        m_positions.reserve(m_keys.size());
-        for (int i = 0; i < m_keys.size(); ++i)
-            m_positions.insert(m_keys[i], i);
-        m_positionsValid = true;
+    if (!m_complete) {
+        // The first and the last rows are where a component most often is.
+        if (m_headRead) {
+            if (const qsizetype i = m_keys.indexOf(key); i >= 0)
+                return int(i);
+        }
+        if (m_tailRead) {
+            if (const qsizetype i = m_tail.indexOf(key); i >= 0)
+                return m_total - int(m_tail.size()) + int(i);
+        }
+        loadAll();
     }
-    return m_positions.value(key, -1);
+    // A scan of a hundred thousand keys takes some tens of microseconds: less than building a hash of them
+    // for the few look-ups (a locate, a post) each list sees.
+    return int(m_keys.indexOf(key));
 }
 
 void TKeyOrder::removeAt(int pos)
 {
-    if (pos < 0 || pos >= m_total)
+    const qint64 key = at(pos); // a position between the stretches reads the whole list
+    if (key < 0)
         return;
-    if (pos < m_keys.size())
+    if (m_complete) {
         m_keys.remove(pos);
+    } else {
+        // The stretches overlap in a table not much longer than one of them.
+        m_keys.removeOne(key);
+        m_tail.removeOne(key);
+    }
     --m_total;
-    m_lastKey = -1;
-    m_positionsValid = false;
 }

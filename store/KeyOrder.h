@@ -1,20 +1,21 @@
 #pragma once
 
-#include <QHash>
 #include <QVector>
 
 #include <functional>
 
-// The row keys of a table component in the order it shows them. Only a first stretch is read when the
-// component opens, with the count of all rows; the whole list is read the first time a row beyond the
-// stretch is wanted or a key's position must be found. A table of a hundred thousand rows therefore opens
-// as fast as its first screen.
+// The row keys of a table component in the order it shows them. Opening reads only the count of all rows;
+// the first stretch of keys is read when a row in it is wanted, the last stretch (read backwards on the same
+// order) when a row near the end is, and the whole list the first time a row between them is wanted or the
+// position of a key outside both stretches must be found. A table of a hundred thousand rows therefore opens
+// as fast as its first screen and goes to its last row as fast.
 class TKeyOrder
 {
 public:
-    using Loader = std::function<QVector<qint64>(int limit)>; // limit < 0: all keys; 0: the last key alone
+    // limit < 0: all keys; otherwise the first `limit` keys, or with fromEnd the last ones, last key first.
+    using Loader = std::function<QVector<qint64>(int limit, bool fromEnd)>;
 
-    void reset(const Loader& loader, int total, int prefix);
+    void reset(const Loader& loader, int total, int stretch);
     void assign(const QVector<qint64>& keys); // the whole list, already read
     void clear();
 
@@ -26,12 +27,15 @@ public:
 
 private:
     void loadAll();
+    bool inHead(int pos);
+    bool inTail(int pos);
 
     Loader m_loader;
-    QVector<qint64> m_keys;
-    QHash<qint64, int> m_positions; // built on the first indexOf after a change
-    qint64 m_lastKey = -1;          // the last row's key, read on its own while the list is partial
+    QVector<qint64> m_keys; // the whole list, or the first stretch when partial
+    QVector<qint64> m_tail; // while partial: the last stretch, in order
     int m_total = 0;
+    int m_stretch = 0;
     bool m_complete = true;
-    bool m_positionsValid = false;
+    bool m_headRead = true;
+    bool m_tailRead = false;
 };

@@ -11,9 +11,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int BlockSize = 64;    // rows read at once when a grid or the cursor needs a row
-constexpr int CacheLimit = 8192; // rows kept; beyond it the cache starts again
-constexpr int KeyPrefix = 256;   // keys read when a component opens
+constexpr int BlockSize = 64;       // rows read at once when a grid or the cursor needs a row
+constexpr int CacheLimit = 1024;    // rows kept; beyond it the cache starts again
+constexpr int KeyPrefix = 256;      // keys read when a component opens
+constexpr int DetailFirstRows = 12; // a detail's rows read with its keys on a change of member
 
 QString quoted(const QString& name)
 {
@@ -128,8 +129,10 @@ void TTable::open()
         throw EngineError(sqlError(m_rowQuery));
     }
     setState(State::Browse);
-    if (m_master)
+    if (m_master) {
         m_linkValue = masterLinkValue();
+        m_masterHadRow = masterHasRow();
+    }
     try {
         loadKeys(true);
     } catch (...) {
@@ -172,11 +175,10 @@ void TTable::refresh()
     const int pos = m_pos;
     clearCache();
     loadKeys();
-    Q_EMIT rowsReset();
-    positionOnKey(key, pos);
+    announceRows(positionAfterReload(key, pos));
 }
 
-void TTable::loadKeys(bool withRows)
+void TTable::loadKeys(bool withRows, int knownCount)
 {
     m_keys.clear();
     clearCache();
@@ -187,9 +189,12 @@ void TTable::loadKeys(bool withRows)
     const QString from = u" FROM "_s + quoted(m_def->name) + whereClause(values);
     const QString keySql = u"SELECT "_s + quoted(m_keyColumn) + from + orderClause();
     if (m_master && withRows) {
-        // A member's detail rows are few: read them whole with their keys in one statement.
-        QSqlQuery& q = execCached(
-            u"SELECT "_s + quoted(m_keyColumn) + u", "_s + quotedColumns() + from + orderClause(), values);
+        // A change of member shows the first screen of its detail rows at once: they come with their keys in
+        // one statement. A member with more rows (years of visits) has the rest of its keys read from the
+        // index alone; those rows are read when they are shown.
+        QSqlQuery& q = execCached(u"SELECT "_s + quoted(m_keyColumn) + u", "_s + quotedColumns() + from +
+                                      orderClause() + u" LIMIT %1"_s.arg(DetailFirstRows),
+                                  values);
         QVector<qint64> keys;
         const int n = int(m_fields.size());
         while (q.next()) {
@@ -201,23 +206,28 @@ void TTable::loadKeys(bool withRows)
             m_cache.insert(keys.last(), row);
         }
         q.finish();
+        if (keys.size() == DetailFirstRows) {
+            QSqlQuery& all = execCached(keySql, values);
+            keys.clear();
+            while (all.next())
+                keys.append(all.value(0).toLongLong());
+            all.finish();
+        }
         m_keys.assign(keys);
         return;
     }
-    int count = 0;
-    if (!m_master) { // a detail's keys are few: no count first
+    int count = std::max(0, knownCount);
+    if (!m_master && knownCount < 0) { // a detail's keys are few: no count first
         QSqlQuery& counted = execCached(u"SELECT count(*)"_s + from, values);
         count = counted.next() ? counted.value(0).toInt() : 0;
         counted.finish();
     }
-    const QString lastSql = u"SELECT "_s + quoted(m_keyColumn) + from + orderClause(true) + u" LIMIT 1"_s;
+    const QString backwardsSql = u"SELECT "_s + quoted(m_keyColumn) + from + orderClause(true);
     m_keys.reset(
-        [this, keySql, lastSql, values](int limit) {
-            // limit 0 asks for the last key alone, read backwards on the same order.
-            QSqlQuery& q = execCached(limit < 0    ? keySql
-                                      : limit == 0 ? lastSql
-                                                   : keySql + u" LIMIT %1"_s.arg(limit),
-                                      values);
+        [this, keySql, backwardsSql, values](int limit, bool fromEnd) {
+            const QString limitSql = u" LIMIT %1"_s.arg(limit);
+            QSqlQuery& q =
+                execCached(limit < 0 ? keySql : (fromEnd ? backwardsSql : keySql) + limitSql, values);
             QVector<qint64> keys;
             while (q.next())
                 keys.append(q.value(0).toLongLong());
@@ -232,16 +242,23 @@ int TTable::positionOf(qint64 key)
     return m_keys.indexOf(key);
 }
 
-void TTable::positionOnKey(qint64 key, int fallbackPos)
+int TTable::positionAfterReload(qint64 key, int fallbackPos)
 {
     const int pos = key >= 0 ? positionOf(key) : -1;
-    if (pos >= 0) {
-        setPosition(pos);
-    } else if (m_keys.isEmpty()) {
-        setPosition(-1, true, true);
-    } else {
-        setPosition(std::clamp(fallbackPos, 0, m_keys.count() - 1));
-    }
+    if (pos >= 0)
+        return pos;
+    return m_keys.isEmpty() ? -1 : std::clamp(fallbackPos, 0, m_keys.count() - 1);
+}
+
+void TTable::announceRows(int pos, bool atEnd, const std::function<void()>& between)
+{
+    // Grids and detail components redraw on the reset and look at the current row then: it is already the
+    // row that will be current, not a position in the old list.
+    m_pos = pos;
+    Q_EMIT rowsReset();
+    if (between)
+        between();
+    setPosition(pos, atEnd || pos < 0, pos < 0);
 }
 
 int TTable::recordCount()
@@ -473,9 +490,7 @@ void TTable::post()
     if (orderChanged || !m_filter.isEmpty()) {
         const int pos = m_pos;
         loadKeys();
-        Q_EMIT rowsReset();
-        Q_EMIT afterPost();
-        positionOnKey(key, pos);
+        announceRows(positionAfterReload(key, pos), false, [this] { Q_EMIT afterPost(); });
     } else {
         Q_EMIT rowChanged(m_pos);
         Q_EMIT afterPost();
@@ -510,12 +525,8 @@ void TTable::remove()
         .finish();
     m_keys.removeAt(m_pos);
     uncache(key);
-    Q_EMIT rowsReset();
-    Q_EMIT afterDelete();
-    if (m_keys.isEmpty())
-        setPosition(-1, true, true);
-    else
-        setPosition(std::min(m_pos, m_keys.count() - 1));
+    announceRows(m_keys.isEmpty() ? -1 : std::min(m_pos, m_keys.count() - 1), false,
+                 [this] { Q_EMIT afterDelete(); });
 }
 
 void TTable::emptyTable()
@@ -526,20 +537,35 @@ void TTable::emptyTable()
     if (active()) {
         m_keys.clear();
         clearCache();
-        Q_EMIT rowsReset();
-        setPosition(-1, true, true);
+        announceRows(-1);
     }
 }
 
-void TTable::setIndexName(const QString& name)
+void TTable::setIndexName(const QString& name, AfterOrder after)
 {
     const IndexDef* ix = m_def->index(name);
     if (!ix && !name.isEmpty())
         throw EngineError(u"인덱스를 찾을 수 없습니다: "_s + name);
+    if (active())
+        checkBrowseMode();
     m_indexName = name;
     m_order = ix ? ix->fields : QStringList();
-    if (active())
-        refresh();
+    reorder(after);
+}
+
+void TTable::reorder(AfterOrder after)
+{
+    if (!active())
+        return;
+    const qint64 key = m_keys.at(m_pos);
+    const int pos = m_pos;
+    // The same rows in another order: their number is known.
+    loadKeys(false, m_master ? -1 : m_keys.count());
+    if (after == AfterOrder::LastRow) {
+        announceRows(m_keys.count() - 1, true); // as after last()
+    } else {
+        announceRows(positionAfterReload(key, pos));
+    }
 }
 
 void TTable::setIndexFieldNames(const QString& fields)
@@ -551,10 +577,11 @@ void TTable::setIndexFieldNames(const QString& fields)
             throw EngineError(u"필드를 찾을 수 없습니다: "_s + part.trimmed());
         order << f->name;
     }
+    if (active())
+        checkBrowseMode();
     m_indexName.clear();
     m_order = order;
-    if (active())
-        refresh();
+    reorder(AfterOrder::KeepRow);
 }
 
 qint64 TTable::firstKeyWhere(const QString& condition, const QVariantList& conditionValues)
@@ -642,6 +669,7 @@ void TTable::setMaster(TTable* master, const QString& linkField)
     m_linkField = master ? m_def->fieldIndex(linkField) : -1;
     if (master && m_linkField < 0)
         throw EngineError(u"필드를 찾을 수 없습니다: "_s + linkField);
+    m_masterLinkField = master ? master->fieldIndex(linkField) : -1;
     if (!master)
         return;
     for (auto signal : {&TDataSet::afterScroll, &TDataSet::afterOpen, &TDataSet::afterClose,
@@ -661,8 +689,7 @@ QVariant TTable::masterLinkValue() const
 {
     if (!masterHasRow())
         return QVariant();
-    const int i = m_master->fieldIndex(m_fields[m_linkField].name);
-    return i < 0 ? QVariant() : m_master->value(i);
+    return m_masterLinkField < 0 ? QVariant() : m_master->value(m_masterLinkField);
 }
 
 void TTable::syncToMaster()
@@ -670,8 +697,10 @@ void TTable::syncToMaster()
     if (!active())
         return;
     const QVariant link = masterLinkValue();
-    if (link == m_linkValue && link.isNull() == m_linkValue.isNull() && !(m_keys.isEmpty() && masterHasRow()))
+    const bool hasRow = masterHasRow();
+    if (link == m_linkValue && link.isNull() == m_linkValue.isNull() && hasRow == m_masterHadRow)
         return;
+    m_masterHadRow = hasRow;
     if (state() == State::Edit || state() == State::Insert)
         cancel();
     m_linkValue = link;

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
 #include <memory>
 #include <unordered_map>
 
@@ -45,8 +46,10 @@ public:
     void emptyTable();
 
     // Order: by a named index of the schema (empty: the primary index), or by field names "Gono;GDate".
-    // The current row stays current.
-    void setIndexName(const QString& name);
+    // A pending edit is posted first. The current row stays current, or the component goes to the last
+    // row in the new order (the highest member number, say) without looking for where it was.
+    enum class AfterOrder { KeepRow, LastRow };
+    void setIndexName(const QString& name, AfterOrder after = AfterOrder::KeepRow);
     QString indexName() const { return m_indexName; }
     void setIndexFieldNames(const QString& fields);
     QStringList orderFields() const { return m_order; }
@@ -78,8 +81,13 @@ private:
     // Statements are prepared once per component and run again with new values; callers finish() them.
     QSqlQuery& execCached(const QString& sql, const QVariantList& values);
     // withRows: a detail's rows come along with their keys (a change of member shows them at once).
-    void loadKeys(bool withRows = false);
-    void positionOnKey(qint64 key, int fallbackPos);
+    // knownCount: the number of rows when only the order changes (-1: count them).
+    void loadKeys(bool withRows = false, int knownCount = -1);
+    void reorder(AfterOrder after);
+    // After the row list is read anew: where `key` is now, else the row nearest `fallbackPos`; -1 when empty.
+    int positionAfterReload(qint64 key, int fallbackPos);
+    // Tells grids and details that the rows are new, runs `between`, then moves to `pos` (atEnd: as last()).
+    void announceRows(int pos, bool atEnd = false, const std::function<void()>& between = {});
     int positionOf(qint64 key);
     const QVariantList* row(int pos);
     void fetchRows(int pos, int count);
@@ -99,7 +107,9 @@ private:
     QStringList m_order;
     TTable* m_master = nullptr;
     int m_linkField = -1;
+    int m_masterLinkField = -1; // the same field in the master
     QVariant m_linkValue;
+    bool m_masterHadRow = false; // whether the rows were read for a master row (or for none)
     QString m_filter;
     QVariantList m_filterValues;
 

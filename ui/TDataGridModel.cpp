@@ -9,9 +9,9 @@ TDataGridModel::TDataGridModel(TDataSource* source, QObject* parent)
     : QAbstractTableModel(parent), m_source(source)
 {
     TDataSet* ds = source->dataSet();
-    connect(ds, &TDataSet::rowsReset, this, &TDataGridModel::reset);
-    connect(ds, &TDataSet::afterOpen, this, &TDataGridModel::reset);
-    connect(ds, &TDataSet::afterClose, this, &TDataGridModel::reset);
+    connect(ds, &TDataSet::rowsReset, this, [this] { reset(Reset::RowsOnly); });
+    connect(ds, &TDataSet::afterOpen, this, [this] { reset(); });
+    connect(ds, &TDataSet::afterClose, this, [this] { reset(); });
     connect(ds, &TDataSet::rowChanged, this, [this](int pos) {
         if (m_source->enabled() && pos >= 0 && pos < m_rows && !m_columns.isEmpty())
             Q_EMIT dataChanged(index(pos, 0), index(pos, int(m_columns.size()) - 1));
@@ -36,19 +36,39 @@ TDataSet* TDataGridModel::dataSet() const
     return m_source->dataSet();
 }
 
-void TDataGridModel::reset()
+void TDataGridModel::reset(Reset how)
 {
     if (!m_source->enabled())
         return;
-    beginResetModel();
     TDataSet* ds = dataSet();
-    m_columns.clear();
+    QList<int> columns;
     for (int i = 0; i < ds->fieldCount(); ++i) {
         if (!ds->fieldDef(i).hidden)
-            m_columns << i;
+            columns << i;
     }
-    m_rows = ds->active() ? ds->fetchedCount() : 0;
-    endResetModel();
+    const int rows = ds->active() ? ds->fetchedCount() : 0;
+    if (how == Reset::Whole || columns != m_columns || m_columns.isEmpty()) {
+        beginResetModel();
+        m_columns = columns;
+        m_rows = rows;
+        endResetModel();
+        return;
+    }
+    // Other rows under the same columns (a detail grid on a change of member): the difference in rows
+    // comes or goes and the rest is told changed. A reset would make the view measure its column
+    // captions and set up its selection again.
+    if (rows < m_rows) {
+        beginRemoveRows({}, rows, m_rows - 1);
+        m_rows = rows;
+        endRemoveRows();
+    } else if (rows > m_rows) {
+        beginInsertRows({}, m_rows, rows - 1);
+        m_rows = rows;
+        endInsertRows();
+    }
+    if (m_rows > 0)
+        Q_EMIT dataChanged(index(0, 0), index(m_rows - 1, int(m_columns.size()) - 1));
+    syncViewToDataSet();
 }
 
 int TDataGridModel::fieldIndexOfColumn(int column) const

@@ -37,7 +37,10 @@ public:
     void setRowForeground(std::function<QVariant(int row)> colour) { m_rowForeground = std::move(colour); }
 
 private:
-    void reset();
+    // Whole: the view starts again (a dataset opened, closed or released). RowsOnly: other rows under the
+    // same columns.
+    enum class Reset { Whole, RowsOnly };
+    void reset(Reset how = Reset::Whole);
     void syncViewToDataSet();
 
     TDataSource* m_source;

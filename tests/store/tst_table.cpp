@@ -325,6 +325,100 @@ private Q_SLOTS:
         QCOMPARE(t.recordCount(), 1000);
     }
 
+    // The first and the last stretch of keys are read apart; where a long list is cut and where the two
+    // overlap (a table not much longer than one stretch), every position must still name the right row.
+    void stretchesOfKeys_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::newRow("stretches apart") << 1000;
+        QTest::newRow("stretches overlapping") << 300;
+    }
+    void stretchesOfKeys()
+    {
+        QFETCH(int, rows);
+        {
+            TTransaction tx(*db);
+            for (int i = 0; i < rows; ++i)
+                db->exec(u"INSERT INTO GoMast (Gono, Name) VALUES (?, ?)"_s,
+                         {u"%1"_s.arg(i, 5, 10, QLatin1Char('0')), u"m%1"_s.arg(i, 4, 10, QLatin1Char('0'))});
+            tx.commit();
+        }
+        const auto name = [](int i) { return u"m%1"_s.arg(i, 4, 10, QLatin1Char('0')); };
+        TTable t(*db, u"GoMast"_s);
+        t.setIndexName(u"IName"_s);
+        t.open();
+        t.moveTo(rows / 2); // the whole list, then a new order from the middle straight to its end
+        t.setIndexName(u"IGono"_s, TTable::AfterOrder::LastRow);
+        QCOMPARE(t.recNo(), rows - 1);
+        QVERIFY(t.eof());
+        QCOMPARE(t.field(u"Name"_s).asString(), name(rows - 1));
+        t.prior();
+        QCOMPARE(t.field(u"Name"_s).asString(), name(rows - 2));
+        t.moveTo(rows - 200);
+        QCOMPARE(t.field(u"Name"_s).asString(), name(rows - 200));
+        t.first();
+        QCOMPARE(t.field(u"Name"_s).asString(), name(0));
+        // A row in the first stretch (and in the last one, where they overlap) goes; the positions after
+        // it close up in both.
+        t.moveTo(100);
+        t.remove();
+        QCOMPARE(t.recordCount(), rows - 1);
+        QCOMPARE(t.field(u"Name"_s).asString(), name(101));
+        t.moveTo(rows - 200);
+        QCOMPARE(t.field(u"Name"_s).asString(), name(rows - 199));
+        t.last();
+        QCOMPARE(t.field(u"Name"_s).asString(), name(rows - 1));
+        QVERIFY(t.locate(u"Gono"_s, u"%1"_s.arg(rows - 3, 5, 10, QLatin1Char('0'))));
+        QCOMPARE(t.recNo(), rows - 4);
+        QCOMPARE(column(t, u"Name"_s).size(), rows - 1);
+    }
+
+    // A change of order posts what is being edited, as moving to another row does.
+    void orderChangePostsEdit()
+    {
+        TTable t(*db, u"GoMast"_s);
+        t.open();
+        addMember(t, u"0002"_s, u"B"_s);
+        addMember(t, u"0001"_s, u"A"_s);
+        t.edit();
+        t.field(u"Name"_s).setAsString(u"C"_s);
+        t.setIndexName(u"IName"_s);
+        QCOMPARE(t.state(), TDataSet::State::Browse);
+        QCOMPARE(column(t, u"Name"_s), (QStringList{u"B"_s, u"C"_s}));
+    }
+
+    // A member with years of visits: the first screen comes with the change of member, the rest when asked
+    // for, all in order.
+    void longDetailReadOnDemand()
+    {
+        TTable members(*db, u"GoMast"_s);
+        TTable visits(*db, u"Visit"_s);
+        visits.setIndexName(u"IGono"_s);
+        visits.setMaster(&members, u"Gono"_s);
+        members.open();
+        visits.open();
+        addMember(members, u"0001"_s, u"A"_s);
+        addMember(members, u"0002"_s, u"B"_s);
+        {
+            TTransaction tx(*db);
+            for (int i = 0; i < 40; ++i)
+                db->exec(u"INSERT INTO Visit (Gono, Incount) VALUES (?, ?)"_s, {u"0001"_s, i});
+            db->exec(u"INSERT INTO Visit (Gono, Incount) VALUES (?, ?)"_s, {u"0002"_s, 99});
+            tx.commit();
+        }
+        members.first();
+        QCOMPARE(visits.recordCount(), 40);
+        QStringList counts;
+        for (int i = 0; i < 40; ++i)
+            counts << QString::number(i);
+        QCOMPARE(column(visits, u"Incount"_s), counts);
+        members.next();
+        QCOMPARE(column(visits, u"Incount"_s), QStringList{u"99"_s});
+        members.first();
+        visits.last();
+        QCOMPARE(visits.field(u"Incount"_s).asInteger(), 39);
+    }
+
     void packKeepsRowsAndIndexes()
     {
         TTable t(*db, u"Visit"_s);
