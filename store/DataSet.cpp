@@ -1,5 +1,7 @@
 #include "DataSet.h"
 
+#include <cmath>
+
 #include "DisplayFormat.h"
 #include "EngineError.h"
 
@@ -26,8 +28,13 @@ QString TField::asString() const
     const QVariant v = value();
     if (v.isNull())
         return {};
-    if (v.typeId() == QMetaType::Double)
-        return QString::number(v.toDouble(), 'g', 15);
+    if (v.typeId() == QMetaType::Double) {
+        // Counts and amounts are whole numbers: written as integers they skip the general conversion.
+        const double number = v.toDouble();
+        if (number == std::trunc(number) && std::abs(number) < 1e15)
+            return QString::number(qint64(number));
+        return QString::number(number, 'g', 15);
+    }
     if (def().type == FieldType::Boolean)
         return v.toBool() ? u"True"_s : u"False"_s;
     return v.toString();
@@ -160,16 +167,28 @@ QVariant TDataSet::value(int field) const
     return currentValue(field);
 }
 
+QVariant TDataSet::rowValue(int pos, int field)
+{
+    const QVariant* v = rowValueAt(pos, field);
+    return v ? *v : QVariant();
+}
+
 QString TDataSet::displayText(int pos, int field)
 {
-    const QVariant v = rowValue(pos, field);
-    if (v.isNull())
+    const QVariant* at = rowValueAt(pos, field);
+    if (!at || at->isNull())
         return {};
+    const QVariant& v = *at;
     const FieldDef& d = m_fields[field];
     if (!d.displayFormat.isEmpty())
         return FormatFloat(d.displayFormat, v.toDouble());
-    if (v.typeId() == QMetaType::Double)
-        return QString::number(v.toDouble(), 'g', 15);
+    if (v.typeId() == QMetaType::Double) {
+        // Counts and amounts are whole numbers: written as integers they skip the general conversion.
+        const double number = v.toDouble();
+        if (number == std::trunc(number) && std::abs(number) < 1e15)
+            return QString::number(qint64(number));
+        return QString::number(number, 'g', 15);
+    }
     if (d.type == FieldType::Boolean)
         return v.toBool() ? u"True"_s : u"False"_s;
     return v.toString();

@@ -85,7 +85,10 @@ public:
 
     // Values: of the current row (the edit buffer while editing) and of any row, for grids.
     QVariant value(int field) const;
-    virtual QVariant rowValue(int pos, int field) = 0;
+    QVariant rowValue(int pos, int field);
+    // The same without a copy, for grids asking for every cell; nullptr when there is no such value. Valid
+    // until the dataset reads or changes rows.
+    virtual const QVariant* rowValueAt(int pos, int field) = 0;
     QString displayText(int pos, int field);
 
     // Edit buffer access for TField.

@@ -106,24 +106,33 @@ QString roundedDigits(double magnitude, int decimals)
     return digits;
 }
 
-QString render(const Section& s, const QString& digits, bool minus)
+QString render(const Section& s, QStringView digits, bool minus)
 {
-    QString intPart = digits.left(digits.size() - s.maxDec);
-    QString frac = digits.right(s.maxDec);
+    QStringView intPart = digits.left(digits.size() - s.maxDec);
+    QStringView frac = digits.right(s.maxDec);
     while (frac.size() > s.minDec && frac.endsWith(u'0'))
         frac.chop(1);
     while (!intPart.isEmpty() && intPart.front() == u'0')
-        intPart.remove(0, 1);
-    if (intPart.size() < s.minInt)
-        intPart = QString(s.minInt - intPart.size(), u'0') + intPart;
-    if (s.thousands)
-        for (qsizetype pos = intPart.size() - 3; pos > 0; pos -= 3)
-            intPart.insert(pos, u',');
-    QString out = minus ? u"-"_s : QString();
-    out += s.prefix + intPart;
-    if (!frac.isEmpty())
-        out += u'.' + frac;
-    return out + s.suffix;
+        intPart = intPart.mid(1);
+    // Grids format every amount they show: the text is put together in one piece.
+    const qsizetype pad = std::max<qsizetype>(0, s.minInt - intPart.size());
+    const qsizetype intLength = intPart.size() + pad;
+    QString out;
+    out.reserve(1 + s.prefix.size() + intLength + intLength / 3 + 1 + frac.size() + s.suffix.size());
+    if (minus)
+        out += u'-';
+    out += s.prefix;
+    for (qsizetype i = 0; i < intLength; ++i) {
+        if (s.thousands && i > 0 && (intLength - i) % 3 == 0)
+            out += u',';
+        out += i < pad ? QChar(u'0') : intPart[i - pad];
+    }
+    if (!frac.isEmpty()) {
+        out += u'.';
+        out += frac;
+    }
+    out += s.suffix;
+    return out;
 }
 
 // A format's sections, parsed once: grids format every numeric cell they show.

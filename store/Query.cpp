@@ -245,12 +245,12 @@ int TQuery::recordCount()
     return int(m_rows.size());
 }
 
-QVariant TQuery::rowValue(int pos, int field)
+const QVariant* TQuery::rowValueAt(int pos, int field)
 {
     fetchUpTo(pos);
-    if (pos < 0 || pos >= m_rows.size())
-        return QVariant();
-    return m_rows[pos].value(field);
+    if (pos < 0 || pos >= m_rows.size() || field < 0 || field >= m_rows[pos].size())
+        return nullptr;
+    return &m_rows[pos].at(field);
 }
 
 QVariant TQuery::currentValue(int field) const

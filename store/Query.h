@@ -43,7 +43,7 @@ public:
     int fetchedCount() override { return int(m_rows.size()); }
     bool canFetchMore() override { return m_more; }
     void fetchMore() override;
-    QVariant rowValue(int pos, int field) override;
+    const QVariant* rowValueAt(int pos, int field) override;
 
 protected:
     QVariant currentValue(int field) const override;

@@ -12,7 +12,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int BlockSize = 64;       // rows read at once when a grid or the cursor needs a row
-constexpr int CacheLimit = 1024;    // rows kept; beyond it the cache starts again
+constexpr int CacheRows = 1024;     // rows kept; beyond it the oldest make room
 constexpr int KeyPrefix = 256;      // keys read when a component opens
 constexpr int DetailFirstRows = 12; // a detail's rows read with its keys on a change of member
 
@@ -29,7 +29,8 @@ QString sqlError(const QSqlQuery& q)
 
 } // namespace
 
-TTable::TTable(TDatabase& db, const QString& tableName, QObject* parent) : TDataSet(parent), m_db(db)
+TTable::TTable(TDatabase& db, const QString& tableName, QObject* parent)
+    : TDataSet(parent), m_db(db), m_cache(CacheRows)
 {
     m_def = Schema::table(tableName);
     if (!m_def)
@@ -122,6 +123,13 @@ void TTable::open()
                               marks.join(u',') + u')')) {
         throw EngineError(sqlError(m_blockQuery));
     }
+    m_rangeQuery = QSqlQuery(m_db.connection());
+    m_rangeQuery.setForwardOnly(true);
+    if (!m_rangeQuery.prepare(u"SELECT "_s + quoted(m_keyColumn) + u", "_s + quotedColumns() + u" FROM "_s +
+                              quoted(m_def->name) + u" WHERE "_s + quoted(m_keyColumn) +
+                              u" BETWEEN ? AND ?"_s)) {
+        throw EngineError(sqlError(m_rangeQuery));
+    }
     m_rowQuery = QSqlQuery(m_db.connection());
     m_rowQuery.setForwardOnly(true);
     if (!m_rowQuery.prepare(u"SELECT "_s + quoted(m_keyColumn) + u", "_s + quotedColumns() + u" FROM "_s +
@@ -137,6 +145,7 @@ void TTable::open()
         loadKeys(true);
     } catch (...) {
         m_blockQuery = QSqlQuery();
+        m_rangeQuery = QSqlQuery();
         m_rowQuery = QSqlQuery();
         setState(State::Inactive);
         throw;
@@ -154,6 +163,7 @@ void TTable::close()
     clearCache();
     m_buffer.clear();
     m_blockQuery = QSqlQuery();
+    m_rangeQuery = QSqlQuery();
     m_rowQuery = QSqlQuery();
     m_statements.clear();
     m_pos = -1;
@@ -198,12 +208,10 @@ void TTable::loadKeys(bool withRows, int knownCount)
         QVector<qint64> keys;
         const int n = int(m_fields.size());
         while (q.next()) {
-            QVariantList row;
-            row.reserve(n);
-            for (int i = 0; i < n; ++i)
-                row.append(q.value(i + 1));
             keys.append(q.value(0).toLongLong());
-            m_cache.insert(keys.last(), row);
+            QVariant* row = m_cache.slotFor(keys.last(), n).data();
+            for (int i = 0; i < n; ++i)
+                row[i] = q.value(i + 1);
         }
         q.finish();
         if (keys.size() == DetailFirstRows) {
@@ -282,9 +290,7 @@ void TTable::uncache(qint64 key)
 
 void TTable::fetchRows(int pos, int count)
 {
-    if (m_cache.size() > CacheLimit)
-        clearCache();
-    // Inserting may move the cached rows in memory.
+    // Filling slots may move the cached rows in memory.
     m_hotPos = -1;
     m_hotRow = nullptr;
     QVector<qint64> wanted;
@@ -295,10 +301,16 @@ void TTable::fetchRows(int pos, int count)
     }
     if (wanted.isEmpty())
         return;
-    // One row by its key, or a block of keys at once.
-    QSqlQuery& q = wanted.size() == 1 ? m_rowQuery : m_blockQuery;
+    // One row by its key, a stretch of rows in key order (a grid in the primary order reading on), or a
+    // block of keys at once.
+    const bool stretch = wanted.size() > 1 && std::is_sorted(wanted.cbegin(), wanted.cend()) &&
+                         wanted.last() - wanted.first() < 2 * qint64(wanted.size());
+    QSqlQuery& q = wanted.size() == 1 ? m_rowQuery : stretch ? m_rangeQuery : m_blockQuery;
     if (wanted.size() == 1) {
         q.bindValue(0, wanted[0]);
+    } else if (stretch) {
+        q.bindValue(0, wanted.first());
+        q.bindValue(1, wanted.last());
     } else {
         for (int i = 0; i < BlockSize; ++i)
             q.bindValue(i, i < wanted.size() ? QVariant(wanted[i]) : QVariant(qint64(-1)));
@@ -307,11 +319,9 @@ void TTable::fetchRows(int pos, int count)
         throw EngineError(sqlError(q));
     const int n = int(m_fields.size());
     while (q.next()) {
-        QVariantList values;
-        values.reserve(n);
+        QVariant* row = m_cache.slotFor(q.value(0).toLongLong(), n).data();
         for (int i = 0; i < n; ++i)
-            values.append(q.value(i + 1));
-        m_cache.insert(q.value(0).toLongLong(), values);
+            row[i] = q.value(i + 1);
     }
     q.finish();
 }
@@ -324,28 +334,27 @@ const QVariantList* TTable::row(int pos)
     const qint64 key = m_keys.at(pos);
     if (key < 0)
         return nullptr;
-    auto it = m_cache.constFind(key);
-    if (it == m_cache.cend()) {
+    const QVariantList* found = m_cache.find(key);
+    if (!found) {
         // A jump reads just its row; reading on from it (a grid, a loop over the rows) reads in blocks.
         fetchRows(pos, pos == m_lastFetched + 1 ? BlockSize : 1);
         m_lastFetched = pos;
-        it = m_cache.constFind(key);
-        if (it == m_cache.cend())
+        found = m_cache.find(key);
+        if (!found)
             return nullptr; // removed behind this component's back
     } else if (pos == m_lastFetched + 1) {
         m_lastFetched = pos;
     }
     m_hotPos = pos;
-    m_hotRow = &it.value();
+    m_hotRow = found;
     return m_hotRow;
 }
 
-QVariant TTable::rowValue(int pos, int field)
+const QVariant* TTable::rowValueAt(int pos, int field)
 {
-    if ((state() == State::Edit || state() == State::Insert) && pos == m_pos)
-        return m_buffer.value(field);
-    const QVariantList* r = row(pos);
-    return r ? r->value(field) : QVariant();
+    const QVariantList* r =
+        (state() == State::Edit || state() == State::Insert) && pos == m_pos ? &m_buffer : row(pos);
+    return r && field >= 0 && field < r->size() ? &r->at(field) : nullptr;
 }
 
 QVariant TTable::currentValue(int field) const

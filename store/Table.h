@@ -2,6 +2,7 @@
 
 #include "DataSet.h"
 #include "KeyOrder.h"
+#include "RowCache.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -36,7 +37,7 @@ public:
     void close() override;
     void refresh() override;
     int recordCount() override;
-    QVariant rowValue(int pos, int field) override;
+    const QVariant* rowValueAt(int pos, int field) override;
 
     void append();
     void edit();
@@ -115,10 +116,11 @@ private:
 
     TKeyOrder m_keys;
     int m_lastFetched = -2; // the last row read on its own: the next one starts reading in blocks
-    QHash<qint64, QVariantList> m_cache;
+    TRowCache m_cache;
     int m_hotPos = -1; // the row last read, kept at hand while the cache is unchanged
     const QVariantList* m_hotRow = nullptr;
     QSqlQuery m_blockQuery;
+    QSqlQuery m_rangeQuery;
     QSqlQuery m_rowQuery;
     mutable QString m_columnsSql;
     std::unordered_map<QString, std::unique_ptr<QSqlQuery>> m_statements;

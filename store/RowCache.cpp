@@ -1,0 +1,45 @@
+#include "RowCache.h"
+
+const QVariantList* TRowCache::find(qint64 key) const
+{
+    const auto it = m_slotOf.constFind(key);
+    return it == m_slotOf.cend() ? nullptr : &m_rows[*it];
+}
+
+QVariantList& TRowCache::slotFor(qint64 key, int fields)
+{
+    int slot = m_slotOf.value(key, -1);
+    if (slot < 0) {
+        if (m_next >= m_capacity)
+            m_next = 0; // all taken: round again, the oldest first
+        slot = m_next++;
+        if (slot == m_rows.size()) {
+            m_rows.append(QVariantList());
+            m_keyOf.append(-1);
+        } else if (m_keyOf[slot] >= 0) {
+            m_slotOf.remove(m_keyOf[slot]);
+        }
+        m_keyOf[slot] = key;
+        m_slotOf.insert(key, slot);
+    }
+    QVariantList& row = m_rows[slot];
+    row.resize(fields);
+    return row;
+}
+
+void TRowCache::remove(qint64 key)
+{
+    const auto it = m_slotOf.constFind(key);
+    if (it == m_slotOf.cend())
+        return;
+    m_keyOf[*it] = -1;
+    m_slotOf.erase(it);
+}
+
+void TRowCache::clear()
+{
+    // The slots keep their storage; their old values go as they are filled again.
+    m_slotOf.clear();
+    m_keyOf.fill(-1);
+    m_next = 0;
+}
