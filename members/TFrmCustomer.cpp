@@ -86,19 +86,21 @@ TFrmCustomer::TFrmCustomer(CustomerHooks hooks, QWidget* parent)
         if (row != m_colourRow) {
             TTable* t = Dm->DbGomast;
             m_colourRow = row;
-            m_colour = memberRowColour(
+            switch (memberRowColour(
                 t->rowValue(row, m_fGubun).toString(), t->rowValue(row, m_fStart).toString(),
-                t->rowValue(row, m_fEnd).toString(), t->rowValue(row, m_fJancount).toDouble(), m_today);
+                t->rowValue(row, m_fEnd).toString(), t->rowValue(row, m_fJancount).toDouble(), m_today)) {
+            case MemberRowColour::Blue:
+                m_colour = QColor(Qt::blue);
+                break;
+            case MemberRowColour::Red:
+                m_colour = QColor(Qt::red);
+                break;
+            case MemberRowColour::Normal:
+                m_colour = QVariant();
+                break;
+            }
         }
-        switch (m_colour) {
-        case MemberRowColour::Blue:
-            return QColor(Qt::blue);
-        case MemberRowColour::Red:
-            return QColor(Qt::red);
-        case MemberRowColour::Normal:
-            break;
-        }
-        return {};
+        return m_colour;
     });
     for (auto signal : {&TDataSet::rowsReset, &TDataSet::stateChanged, &TDataSet::afterPost})
         connect(members, signal, this, [this] { m_colourRow = -1; });

@@ -103,7 +103,7 @@ private:
     bool m_saved = false;
     QString m_today;
     int m_colourRow = -1;
-    MemberRowColour m_colour = MemberRowColour::Normal;
+    QVariant m_colour; // of row m_colourRow: the text colour, or none
 
     QTabWidget* PageControl = nullptr;
     QWidget* m_memberPage = nullptr;

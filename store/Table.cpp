@@ -11,9 +11,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int BlockSize = 64;       // rows read at once when a grid or the cursor needs a row
+constexpr int BlockSize = 64;       // keys asked for in one statement
+constexpr int ReadOnRows = 256;     // rows read at once when a grid or the cursor reads on
 constexpr int CacheRows = 1024;     // rows kept; beyond it the oldest make room
-constexpr int KeyPrefix = 256;      // keys read when a component opens
+constexpr int KeyPrefix = 256;      // keys read at each end of a long list when wanted
 constexpr int DetailFirstRows = 12; // a detail's rows read with its keys on a change of member
 
 QString quoted(const QString& name)
@@ -301,29 +302,38 @@ void TTable::fetchRows(int pos, int count)
     }
     if (wanted.isEmpty())
         return;
-    // One row by its key, a stretch of rows in key order (a grid in the primary order reading on), or a
-    // block of keys at once.
-    const bool stretch = wanted.size() > 1 && std::is_sorted(wanted.cbegin(), wanted.cend()) &&
-                         wanted.last() - wanted.first() < 2 * qint64(wanted.size());
-    QSqlQuery& q = wanted.size() == 1 ? m_rowQuery : stretch ? m_rangeQuery : m_blockQuery;
-    if (wanted.size() == 1) {
-        q.bindValue(0, wanted[0]);
-    } else if (stretch) {
-        q.bindValue(0, wanted.first());
-        q.bindValue(1, wanted.last());
-    } else {
-        for (int i = 0; i < BlockSize; ++i)
-            q.bindValue(i, i < wanted.size() ? QVariant(wanted[i]) : QVariant(qint64(-1)));
-    }
-    if (!q.exec())
-        throw EngineError(sqlError(q));
     const int n = int(m_fields.size());
-    while (q.next()) {
-        QVariant* row = m_cache.slotFor(q.value(0).toLongLong(), n).data();
-        for (int i = 0; i < n; ++i)
-            row[i] = q.value(i + 1);
+    const auto read = [this, n](QSqlQuery& q) {
+        if (!q.exec())
+            throw EngineError(sqlError(q));
+        while (q.next()) {
+            QVariant* row = m_cache.slotFor(q.value(0).toLongLong(), n).data();
+            for (int i = 0; i < n; ++i)
+                row[i] = q.value(i + 1);
+        }
+        q.finish();
+    };
+    if (wanted.size() == 1) {
+        m_rowQuery.bindValue(0, wanted[0]);
+        read(m_rowQuery);
+        return;
     }
-    q.finish();
+    // Rows on in key order (a grid in the primary order reading on) come as one range of keys.
+    if (std::is_sorted(wanted.cbegin(), wanted.cend()) &&
+        wanted.last() - wanted.first() < 2 * qint64(wanted.size())) {
+        m_rangeQuery.bindValue(0, wanted.first());
+        m_rangeQuery.bindValue(1, wanted.last());
+        read(m_rangeQuery);
+        return;
+    }
+    // In any other order, blocks of keys.
+    for (qsizetype start = 0; start < wanted.size(); start += BlockSize) {
+        for (int i = 0; i < BlockSize; ++i) {
+            const qsizetype k = start + i;
+            m_blockQuery.bindValue(i, k < wanted.size() ? QVariant(wanted[k]) : QVariant(qint64(-1)));
+        }
+        read(m_blockQuery);
+    }
 }
 
 const QVariantList* TTable::row(int pos)
@@ -337,7 +347,7 @@ const QVariantList* TTable::row(int pos)
     const QVariantList* found = m_cache.find(key);
     if (!found) {
         // A jump reads just its row; reading on from it (a grid, a loop over the rows) reads in blocks.
-        fetchRows(pos, pos == m_lastFetched + 1 ? BlockSize : 1);
+        fetchRows(pos, pos == m_lastFetched + 1 ? ReadOnRows : 1);
         m_lastFetched = pos;
         found = m_cache.find(key);
         if (!found)
