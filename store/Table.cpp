@@ -204,7 +204,7 @@ void TTable::loadKeys(bool withRows, int knownCount)
         // one statement. A member with more rows (years of visits) has the rest of its keys read from the
         // index alone; those rows are read when they are shown.
         QSqlQuery& q = execCached(u"SELECT "_s + quoted(m_keyColumn) + u", "_s + quotedColumns() + from +
-                                      orderClause() + u" LIMIT %1"_s.arg(DetailFirstRows),
+                                      orderClause() + u" LIMIT %1"_s.arg(DetailFirstRows + 1),
                                   values);
         QVector<qint64> keys;
         const int n = int(m_fields.size());
@@ -215,7 +215,7 @@ void TTable::loadKeys(bool withRows, int knownCount)
                 row[i] = q.value(i + 1);
         }
         q.finish();
-        if (keys.size() == DetailFirstRows) {
+        if (keys.size() > DetailFirstRows) {
             QSqlQuery& all = execCached(keySql, values);
             keys.clear();
             while (all.next())
