@@ -11,9 +11,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int BlockSize = 64;       // keys asked for in one statement
-constexpr int ReadOnRows = 256;     // rows read at once when a grid or the cursor reads on
-constexpr int CacheRows = 1024;     // rows kept; beyond it the oldest make room
+constexpr int BlockSize = 64;   // keys asked for in one statement
+constexpr int ReadOnRows = 256; // rows read at once when a grid or the cursor reads on
+// Rows kept: two stretches read on and a screen besides, so a grid showing rows across a stretch boundary
+// keeps them; small enough that the strings of old rows are freed while their memory is still warm.
+constexpr int CacheRows = 640;
 constexpr int KeyPrefix = 256;      // keys read at each end of a long list when wanted
 constexpr int DetailFirstRows = 12; // a detail's rows read with its keys on a change of member
 
