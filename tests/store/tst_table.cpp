@@ -34,6 +34,15 @@ class TestTable : public QObject
         return out;
     }
 
+    // The visits follow the members, as in the data module.
+    static void openVisitsOfMembers(TTable& members, TTable& visits)
+    {
+        visits.setIndexName(u"IGono"_s);
+        visits.setMaster(&members, u"Gono"_s);
+        members.open();
+        visits.open();
+    }
+
 private Q_SLOTS:
     void init()
     {
@@ -211,10 +220,7 @@ private Q_SLOTS:
     {
         TTable members(*db, u"GoMast"_s);
         TTable visits(*db, u"Visit"_s);
-        visits.setIndexName(u"IGono"_s);
-        visits.setMaster(&members, u"Gono"_s);
-        members.open();
-        visits.open();
+        openVisitsOfMembers(members, visits);
         QCOMPARE(visits.recordCount(), 0); // no member, no rows
         addMember(members, u"0001"_s, u"A"_s);
         addMember(members, u"0002"_s, u"B"_s);
@@ -393,10 +399,7 @@ private Q_SLOTS:
     {
         TTable members(*db, u"GoMast"_s);
         TTable visits(*db, u"Visit"_s);
-        visits.setIndexName(u"IGono"_s);
-        visits.setMaster(&members, u"Gono"_s);
-        members.open();
-        visits.open();
+        openVisitsOfMembers(members, visits);
         addMember(members, u"0001"_s, u"A"_s);
         addMember(members, u"0002"_s, u"B"_s);
         {
