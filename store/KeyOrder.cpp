@@ -29,6 +29,7 @@ void TKeyOrder::clear()
     m_loader = nullptr;
     m_keys.clear();
     m_tail.clear();
+    listChanged();
     m_total = 0;
     m_complete = true;
     m_headRead = true;
@@ -44,6 +45,7 @@ void TKeyOrder::loadAll()
     m_total = int(m_keys.size()); // rows may have come or gone since the count
     m_complete = true;
     m_headRead = true;
+    listChanged();
 }
 
 bool TKeyOrder::inHead(int pos)
@@ -97,9 +99,26 @@ int TKeyOrder::indexOf(qint64 key)
         }
         loadAll();
     }
-    // A scan of a hundred thousand keys takes some tens of microseconds: less than building a hash of them
-    // for the few look-ups (a locate, a post) each list sees.
-    return int(m_keys.indexOf(key));
+    // A scan of a hundred thousand keys takes some tens of microseconds, a hash of them some milliseconds:
+    // a list looked up once (after a change of order) is scanned, a list looked up again (the desk finding
+    // member after member) gets its hash.
+    if (m_keys.size() <= 64 || (!m_positionsValid && ++m_lookups < 2))
+        return int(m_keys.indexOf(key));
+    if (!m_positionsValid) {
+        m_positions.clear();
+        m_positions.reserve(m_keys.size());
+        for (int i = 0; i < m_keys.size(); ++i)
+            m_positions.insert(m_keys[i], i);
+        m_positionsValid = true;
+    }
+    return m_positions.value(key, -1);
+}
+
+void TKeyOrder::listChanged()
+{
+    m_positions.clear();
+    m_positionsValid = false;
+    m_lookups = 0;
 }
 
 void TKeyOrder::removeAt(int pos)
@@ -115,4 +134,5 @@ void TKeyOrder::removeAt(int pos)
         m_tail.removeOne(key);
     }
     --m_total;
+    listChanged();
 }

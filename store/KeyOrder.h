@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QVector>
 
 #include <functional>
@@ -27,15 +28,19 @@ public:
 
 private:
     void loadAll();
+    void listChanged(); // positions found so far are stale
     bool inHead(int pos);
     bool inTail(int pos);
 
     Loader m_loader;
-    QVector<qint64> m_keys; // the whole list, or the first stretch when partial
-    QVector<qint64> m_tail; // while partial: the last stretch, in order
+    QVector<qint64> m_keys;         // the whole list, or the first stretch when partial
+    QVector<qint64> m_tail;         // while partial: the last stretch, in order
+    QHash<qint64, int> m_positions; // of a whole list looked up more than once
     int m_total = 0;
     int m_stretch = 0;
     bool m_complete = true;
     bool m_headRead = true;
     bool m_tailRead = false;
+    bool m_positionsValid = false;
+    int m_lookups = 0; // on the whole list since it changed
 };
