@@ -289,13 +289,13 @@ double MedianMicros(int rounds, const std::function<void(int)>& work)
 }
 
 PairTimes MedianPair(int rounds, const std::function<void(int)>& ours, const std::function<void(int)>& plain,
-                     const std::function<void(int)>& untimed)
+                     const std::function<void(int, bool)>& untimed)
 {
     std::vector<double> oursTimes;
     std::vector<double> plainTimes;
     const auto timed = [&untimed, &ours](const std::function<void(int)>& work, int round) {
-        if (untimed && &work == &ours)
-            untimed(round);
+        if (untimed)
+            untimed(round, &work == &ours);
         QElapsedTimer t;
         t.start();
         work(round);

@@ -42,10 +42,11 @@ struct PairTimes
     double ours = 0;
     double plain = 0;
 };
-// `untimed`, when given, runs before each round of the program's work without being counted.
+// `untimed`, when given, runs before each round of either side without being counted (ours: which side);
+// it brings both to the same starting point, caches included.
 PairTimes MedianPair(int rounds, const std::function<void(int round)>& ours,
                      const std::function<void(int round)>& plain,
-                     const std::function<void(int round)>& untimed = {});
+                     const std::function<void(int round, bool ours)>& untimed = {});
 
 // The same file opened the plain way, for the figures the program's work is set beside.
 class PlainDatabase

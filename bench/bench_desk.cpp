@@ -289,7 +289,10 @@ int main(int argc, char* argv[])
             51, [&](int) { oursNumber(); }, [&](int) { (void)plainNumber(); });
         // From the name order on a member in the middle, as after a search: the table changes order and
         // goes to its last row, the details following; the plain work reads the last screen of member
-        // numbers, the last member and its details.
+        // numbers, the last member and its details. Both sides start from the name order read through to
+        // the middle (untimed), so each meets its connection's page cache in the same state.
+        QSqlQuery nameOrder = p.prepare(u"SELECT No FROM GoMast ORDER BY Name, No"_s);
+        QSqlQuery middle = p.prepare(u"SELECT * FROM GoMast ORDER BY Name, No LIMIT 1 OFFSET ?"_s);
         QSqlQuery lastScreen = p.prepare(u"SELECT No FROM GoMast ORDER BY Gono DESC, No DESC LIMIT ?"_s);
         QSqlQuery lastRow = p.prepare(u"SELECT * FROM GoMast ORDER BY Gono DESC, No DESC LIMIT 1"_s);
         std::vector<QSqlQuery> details;
@@ -306,9 +309,14 @@ int main(int argc, char* argv[])
                 for (QSqlQuery& q : details)
                     ExecRead(q, {gono});
             },
-            [&](int) {
-                dm.DbGomast->setIndexName(u"IName"_s);
-                dm.DbGomast->moveTo(members / 2);
+            [&](int, bool ours) {
+                if (ours) {
+                    dm.DbGomast->setIndexName(u"IName"_s);
+                    dm.DbGomast->moveTo(members / 2);
+                } else {
+                    ExecRead(nameOrder);
+                    ExecRead(middle, {members / 2});
+                }
             });
         std::printf("  next number %s\n", qPrintable(number));
         Report("new member's number, member order already set", warm);

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+namespace {
+constexpr int TailScreen = 48; // keys read first from the end: a tall grid's last screen
+}
+
 void TKeyOrder::reset(const Loader& loader, int total, int stretch)
 {
     clear();
@@ -33,7 +37,7 @@ void TKeyOrder::clear()
     m_total = 0;
     m_complete = true;
     m_headRead = true;
-    m_tailRead = false;
+    m_tailAsked = 0;
 }
 
 void TKeyOrder::loadAll()
@@ -63,10 +67,12 @@ bool TKeyOrder::inTail(int pos)
 {
     if (pos < m_total - m_stretch)
         return false;
-    if (!m_tailRead) {
-        m_tail = m_loader(m_stretch, true);
+    // Going to the last row wants a screen of keys at most; a grid scrolling back from the end, more.
+    const int wanted = m_total - pos <= TailScreen ? TailScreen : m_stretch;
+    if (m_tailAsked < wanted) {
+        m_tail = m_loader(wanted, true);
         std::reverse(m_tail.begin(), m_tail.end());
-        m_tailRead = true;
+        m_tailAsked = wanted;
     }
     return pos >= m_total - m_tail.size();
 }
@@ -93,7 +99,7 @@ int TKeyOrder::indexOf(qint64 key)
             if (const qsizetype i = m_keys.indexOf(key); i >= 0)
                 return int(i);
         }
-        if (m_tailRead) {
+        if (m_tailAsked > 0) {
             if (const qsizetype i = m_tail.indexOf(key); i >= 0)
                 return m_total - int(m_tail.size()) + int(i);
         }

@@ -40,7 +40,7 @@ private:
     int m_stretch = 0;
     bool m_complete = true;
     bool m_headRead = true;
-    bool m_tailRead = false;
+    int m_tailAsked = 0; // keys asked for from the end (0: none yet)
     bool m_positionsValid = false;
     int m_lookups = 0; // on the whole list since it changed
 };
