@@ -224,6 +224,18 @@ int main(int argc, char* argv[])
                 },
                 [&](int) { ExecRead(all); });
             Report("scroll the member grid top to bottom", scroll);
+            // The share of the data module: every row's values read without a grid or its display texts.
+            TTable* const table = dm.DbGomast;
+            const PairTimes rows = MedianPair(
+                5,
+                [&](int) {
+                    table->refresh();
+                    for (int r = 0; r < table->recordCount(); ++r)
+                        for (int c = 0; c < table->fieldCount(); ++c)
+                            (void)table->rowValueAt(r, c);
+                },
+                [&](int) { ExecRead(all); });
+            Report("  of which the data module reading the rows", rows);
         }
         // The same with the grid painting every screen it scrolls to (painting is not in the plain figure).
         if (only.isEmpty() || only == u"scrollpaint"_s) {
