@@ -20,7 +20,6 @@ class TestDataRebuild : public QObject
     Q_OBJECT
 
     std::unique_ptr<TestDataModule> data;
-    TestFolder* folder = nullptr;
     TDm* dm = nullptr;
 
     void addMembers(int count)
@@ -53,13 +52,11 @@ private Q_SLOTS:
     void init()
     {
         data = std::make_unique<TestDataModule>();
-        folder = &data->folder;
         dm = data->dm.get();
     }
     void cleanup()
     {
         dm = nullptr;
-        folder = nullptr;
         data.reset();
     }
 

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMap>
@@ -62,6 +63,16 @@ inline QStringList rowsOf(const QString& file)
             rows << q.value(0).toString() + u':' + q.value(1).toString();
         return rows;
     });
+}
+
+// The rows rowsOf() gives for members first..last as LiveDatabase inserts them ("7:회원7"), each name with
+// `suffix` after it.
+inline QStringList rowRange(int first, int last, const QString& suffix = {})
+{
+    QStringList rows;
+    for (int i = first; i <= last; ++i)
+        rows << u"%1:회원%1%2"_s.arg(i).arg(suffix);
+    return rows;
 }
 
 inline QString integrityOf(const QString& file)
@@ -236,6 +247,16 @@ print(json.dumps(out))
 }
 
 // Builds an archive with a Python snippet; `p` is its path and zipfile, zlib and struct are imported.
+// The entry names of an archive as pythonInspect() lists them.
+inline QStringList entryNames(const QJsonObject& inspected)
+{
+    QStringList names;
+    const QJsonArray entries = inspected.value(u"entries"_s).toArray();
+    for (const QJsonValue& e : entries)
+        names << e.toObject().value(u"name"_s).toString();
+    return names;
+}
+
 inline bool pythonBuild(const QString& archive, const QString& body)
 {
     const QString script = u"import sys, zipfile, zlib, struct\np = sys.argv[1]\n"_s + body;

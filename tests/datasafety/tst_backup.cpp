@@ -25,23 +25,6 @@ void setDate(const QString& path)
     QVERIFY(f.setFileTime(fileDate, QFileDevice::FileModificationTime));
 }
 
-QStringList entryNames(const QJsonObject& inspected)
-{
-    QStringList names;
-    const QJsonArray entries = inspected.value(u"entries"_s).toArray();
-    for (const QJsonValue& e : entries)
-        names << e.toObject().value(u"name"_s).toString();
-    return names;
-}
-
-QStringList rowRange(int first, int last)
-{
-    QStringList rows;
-    for (int i = first; i <= last; ++i)
-        rows << u"%1:회원%1"_s.arg(i);
-    return rows;
-}
-
 } // namespace
 
 class TestBackup : public QObject

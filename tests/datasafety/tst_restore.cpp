@@ -16,14 +16,6 @@ Q_DECLARE_METATYPE(RestoreResult::Outcome)
 
 namespace {
 
-QStringList rowRange(int first, int last, const QString& suffix = {})
-{
-    QStringList rows;
-    for (int i = first; i <= last; ++i)
-        rows << u"%1:회원%1%2"_s.arg(i).arg(suffix);
-    return rows;
-}
-
 // A program folder whose data folder holds a live database kept open by the test's table component,
 // with the engine callbacks a restore needs.
 struct Desk

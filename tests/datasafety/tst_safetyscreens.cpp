@@ -97,15 +97,6 @@ QStringList memberRows(int first, int last)
     return rows;
 }
 
-QStringList entryNames(const QJsonObject& inspected)
-{
-    QStringList names;
-    const QJsonArray entries = inspected.value(u"entries"_s).toArray();
-    for (const QJsonValue& e : entries)
-        names << e.toObject().value(u"name"_s).toString();
-    return names;
-}
-
 QStringList listed(const QWidget& screen)
 {
     QStringList items;
