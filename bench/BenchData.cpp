@@ -354,6 +354,14 @@ QSqlQuery PlainDatabase::prepare(const QString& sql) const
     return q;
 }
 
+std::vector<QSqlQuery> HistoryQueries(const PlainDatabase& p)
+{
+    std::vector<QSqlQuery> queries;
+    for (const QString& t : {u"Visit"_s, u"Registry"_s, u"Inout"_s, u"Inout3"_s, u"RacaUsed"_s})
+        queries.push_back(p.prepare(u"SELECT * FROM "_s + t + u" WHERE Gono = ? ORDER BY Gono, No"_s));
+    return queries;
+}
+
 int ReadAll(QSqlQuery& q, int limit)
 {
     int n = 0;

@@ -7,6 +7,7 @@
 #include <QVariantList>
 
 #include <functional>
+#include <vector>
 
 // Volumes of a busy range after some years.
 struct Volumes
@@ -62,6 +63,10 @@ public:
 private:
     QSqlDatabase m_db;
 };
+
+// The plain reads of a member's five histories (Visit, Registry, Inout, Inout3, RacaUsed) by member number,
+// in the tables' order.
+std::vector<QSqlQuery> HistoryQueries(const PlainDatabase& p);
 
 // Reads the rows of an executed statement (at most `limit`), every column of each; returns the count.
 int ReadAll(QSqlQuery& q, int limit = -1);

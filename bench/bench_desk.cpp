@@ -107,9 +107,7 @@ int main(int argc, char* argv[])
         QSqlQuery coupon = p.prepare(u"SELECT count(*) FROM GoMast WHERE Jancount > 0 AND Gubun = ?"_s);
         QSqlQuery page = p.prepare(u"SELECT * FROM GoMast ORDER BY No LIMIT ?"_s);
         QSqlQuery first = p.prepare(u"SELECT Gono FROM GoMast ORDER BY No LIMIT 1"_s);
-        std::vector<QSqlQuery> details;
-        for (const QString& t : {u"Visit"_s, u"Registry"_s, u"Inout"_s, u"Inout3"_s, u"RacaUsed"_s})
-            details.push_back(p.prepare(u"SELECT * FROM "_s + t + u" WHERE Gono = ? ORDER BY Gono, No"_s));
+        std::vector<QSqlQuery> details = HistoryQueries(p);
         QSqlQuery tickets = p.prepare(u"SELECT * FROM Inout2 ORDER BY No LIMIT ?"_s);
         std::vector<QSqlQuery> lockers;
         for (const QString& t : {u"Raca1"_s, u"Raca2"_s}) {
@@ -172,9 +170,7 @@ int main(int argc, char* argv[])
         }
         PlainDatabase p(file);
         QSqlQuery member = p.prepare(u"SELECT * FROM GoMast WHERE Gono = ?"_s);
-        std::vector<QSqlQuery> details;
-        for (const QString& t : {u"Visit"_s, u"Registry"_s, u"Inout"_s, u"Inout3"_s, u"RacaUsed"_s})
-            details.push_back(p.prepare(u"SELECT * FROM "_s + t + u" WHERE Gono = ? ORDER BY Gono, No"_s));
+        std::vector<QSqlQuery> details = HistoryQueries(p);
         const PairTimes move = MedianPair(
             int(positions.size()),
             [&](int r) {
@@ -307,9 +303,7 @@ int main(int argc, char* argv[])
         QSqlQuery middle = p.prepare(u"SELECT * FROM GoMast ORDER BY Name, No LIMIT 1 OFFSET ?"_s);
         QSqlQuery lastScreen = p.prepare(u"SELECT No FROM GoMast ORDER BY Gono DESC, No DESC LIMIT ?"_s);
         QSqlQuery lastRow = p.prepare(u"SELECT * FROM GoMast ORDER BY Gono DESC, No DESC LIMIT 1"_s);
-        std::vector<QSqlQuery> details;
-        for (const QString& t : {u"Visit"_s, u"Registry"_s, u"Inout"_s, u"Inout3"_s, u"RacaUsed"_s})
-            details.push_back(p.prepare(u"SELECT * FROM "_s + t + u" WHERE Gono = ? ORDER BY Gono, No"_s));
+        std::vector<QSqlQuery> details = HistoryQueries(p);
         const PairTimes cold = MedianPair(
             7, [&](int) { oursNumber(); },
             [&](int) {

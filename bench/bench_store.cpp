@@ -82,11 +82,7 @@ int main(int argc, char* argv[])
 
     // The member desk moving to another member: the five detail tables follow.
     dm.DbGomast->setIndexName(u"IGono"_s);
-    std::vector<std::unique_ptr<QSqlQuery>> details;
-    for (const QString& t : {u"Visit"_s, u"Registry"_s, u"Inout"_s, u"Inout3"_s, u"RacaUsed"_s}) {
-        details.push_back(std::make_unique<QSqlQuery>(p.db()));
-        details.back()->prepare(u"SELECT * FROM "_s + t + u" WHERE Gono = ? ORDER BY Gono, No"_s);
-    }
+    std::vector<QSqlQuery> details = HistoryQueries(p);
     const PairTimes follow = MedianPair(
         200,
         [&](int r) {
@@ -96,8 +92,8 @@ int main(int argc, char* argv[])
         },
         [&](int r) {
             ExecRead(member, {targets[size_t(r)]});
-            for (auto& q : details)
-                ExecRead(*q, {targets[size_t(r)]});
+            for (QSqlQuery& q : details)
+                ExecRead(q, {targets[size_t(r)]});
         });
     Report("change of member with five detail tables", follow);
 
