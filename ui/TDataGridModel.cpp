@@ -57,6 +57,7 @@ void TDataGridModel::reset(Reset how)
     // Other rows under the same columns (a detail grid on a change of member): the difference in rows
     // comes or goes and the rest is told changed. A reset would make the view measure its column
     // captions and set up its selection again.
+    m_announcing = true;
     if (rows < m_rows) {
         beginRemoveRows({}, rows, m_rows - 1);
         m_rows = rows;
@@ -66,6 +67,7 @@ void TDataGridModel::reset(Reset how)
         m_rows = rows;
         endInsertRows();
     }
+    m_announcing = false;
     if (m_rows > 0)
         Q_EMIT dataChanged(index(0, 0), index(m_rows - 1, int(m_columns.size()) - 1));
     syncViewToDataSet();
@@ -135,7 +137,9 @@ bool TDataGridModel::canFetchMore(const QModelIndex& parent) const
 
 void TDataGridModel::fetchMore(const QModelIndex& parent)
 {
-    if (parent.isValid())
+    // While rows are being announced the dataset already holds the new ones: a fetch asked for from a
+    // handler of that announcement must not announce them a second time.
+    if (parent.isValid() || m_announcing)
         return;
     TDataSet* ds = dataSet();
     ds->fetchMore();

@@ -48,6 +48,7 @@ private:
     int m_rows = 0;
     QPointer<QAbstractItemView> m_view;
     bool m_syncing = false;
+    bool m_announcing = false; // rows coming or going after the dataset changed them
     std::function<QVariant(int)> m_rowBrush;
     std::function<QVariant(int)> m_rowForeground;
 };

@@ -2,9 +2,11 @@
 #include "Dm.h"
 #include "Startup.h"
 #include "TDataGridModel.h"
+#include "TestDataModule.h"
 #include "TestFolder.h"
 
 #include <QAbstractItemModelTester>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 
@@ -62,6 +64,44 @@ private Q_SLOTS:
         QCOMPARE(model.rowCount(), 299);
         dm.DsGomast->setEnabled(true);
         QCOMPARE(model.rowCount(), 298);
+    }
+
+    // A detail grid on a change of member: its columns stay, the rows follow the member, and every row left
+    // is reported changed so the view repaints it.
+    void detailRowsFollowTheMember()
+    {
+        TestDataModule data;
+        TDm& dm = *data.dm;
+        for (const auto& [gono, visits] : {std::pair{u"0001"_s, 3}, std::pair{u"0002"_s, 1}}) {
+            dm.DbGomast->append();
+            dm.DbGomast->field(u"Gono"_s).setAsString(gono);
+            dm.DbGomast->post();
+            for (int i = 0; i < visits; ++i) {
+                dm.DbVisit->append();
+                dm.DbVisit->field(u"InTime"_s).setAsString(u"%1-%2"_s.arg(gono).arg(i));
+                dm.DbVisit->post();
+            }
+        }
+        TDataGridModel model(dm.DsVisit);
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QTableView view;
+        model.bindView(&view);
+        const int inTime = model.columnOfField(u"InTime"_s);
+        QVERIFY(dm.DbGomast->locate(u"Gono"_s, u"0001"_s));
+        QCOMPARE(model.rowCount(), 3);
+
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+        dm.DbGomast->next();
+        QCOMPARE(model.rowCount(), 1);
+        QCOMPARE(model.index(0, inTime).data().toString(), u"0002-0"_s);
+        QCOMPARE(resets.count(), 0);
+        QVERIFY(!changes.isEmpty());
+        QCOMPARE(changes.last().at(0).value<QModelIndex>().row(), 0);
+        QCOMPARE(view.currentIndex().row(), 0);
+        dm.DbGomast->prior();
+        QCOMPARE(model.rowCount(), 3);
+        QCOMPARE(model.index(2, inTime).data().toString(), u"0001-2"_s);
     }
 };
 
