@@ -29,8 +29,7 @@ GonoChange::Result GonoChange::apply(TDm& dm, const QString& newNumber)
 
     TTable& m = *dm.DbGomast;
     m.post();
-    if (m.indexName().compare(u"IGono"_s, Qt::CaseInsensitive) != 0)
-        m.setIndexName(u"IGono"_s);
+    m.setIndexName(u"IGono"_s);
     if (m.recNo() < 0)
         return Result::Empty;
     const QString oldNumber = m.field(u"Gono"_s).asString();

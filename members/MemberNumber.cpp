@@ -41,10 +41,7 @@ std::optional<QString> MemberNumber::fromTyped(const QString& text, int readEnd)
 MemberNumber::Next MemberNumber::next(TDm& dm)
 {
     TTable& members = *dm.DbGomast;
-    if (members.indexName().compare(u"IGono"_s, Qt::CaseInsensitive) != 0)
-        members.setIndexName(u"IGono"_s, TTable::AfterOrder::LastRow);
-    else
-        members.last();
+    members.setIndexName(u"IGono"_s, TTable::AfterOrder::LastRow);
     const int w = readEnd(dm);
     Next out;
     qint64 n = 1;

@@ -569,6 +569,12 @@ void TTable::setIndexName(const QString& name, AfterOrder after)
         throw EngineError(u"인덱스를 찾을 수 없습니다: "_s + name);
     if (active())
         checkBrowseMode();
+    if (active() && name.compare(m_indexName, Qt::CaseInsensitive) == 0) {
+        // Already in this order: nothing to read again.
+        if (after == AfterOrder::LastRow)
+            last();
+        return;
+    }
     m_indexName = name;
     m_order = ix ? ix->fields : QStringList();
     reorder(after);
@@ -619,12 +625,12 @@ qint64 TTable::firstKeyWhere(const QString& condition, const QVariantList& condi
     return key;
 }
 
-void TTable::moveToKey(qint64 key)
+bool TTable::moveToKey(qint64 key)
 {
-    checkBrowseMode();
-    const int pos = positionOf(key);
+    const int pos = key >= 0 ? positionOf(key) : -1;
     if (pos >= 0)
         setPosition(pos);
+    return pos >= 0;
 }
 
 bool TTable::locate(const QString& fieldName, const QVariant& value)
@@ -638,10 +644,7 @@ bool TTable::locate(const QString& fieldName, const QVariant& value)
     const qint64 key = value.isNull() || (value.typeId() == QMetaType::QString && value.toString().isEmpty())
                            ? firstKeyWhere(quoted(f->name) + u" IS NULL"_s, {})
                            : firstKeyWhere(quoted(f->name) + u" = ? COLLATE NOCASE"_s, {value});
-    if (key < 0 || positionOf(key) < 0)
-        return false;
-    moveToKey(key);
-    return true;
+    return moveToKey(key);
 }
 
 bool TTable::findKey(const QVariantList& key)
@@ -652,11 +655,7 @@ bool TTable::findKey(const QVariantList& key)
     QStringList parts;
     for (int i = 0; i < key.size(); ++i)
         parts << quoted(m_order[i]) + u" = ? COLLATE NOCASE"_s;
-    const qint64 k = firstKeyWhere(parts.join(u" AND "_s), key);
-    if (k < 0 || positionOf(k) < 0)
-        return false;
-    moveToKey(k);
-    return true;
+    return moveToKey(firstKeyWhere(parts.join(u" AND "_s), key));
 }
 
 void TTable::findNearest(const QVariantList& key)
@@ -675,10 +674,7 @@ void TTable::findNearest(const QVariantList& key)
     const QString condition =
         key.size() == 1 ? QString(lhs[0] + u" >= ?"_s)
                         : QString(u'(' + lhs.join(u", "_s) + u") >= ("_s + marks.join(u", "_s) + u')');
-    const qint64 k = firstKeyWhere(condition, key);
-    if (k >= 0 && positionOf(k) >= 0)
-        moveToKey(k);
-    else
+    if (!moveToKey(firstKeyWhere(condition, key)))
         last();
 }
 

@@ -98,7 +98,7 @@ private:
     void syncToMaster();
     QVariant masterLinkValue() const;
     bool masterHasRow() const;
-    void moveToKey(qint64 key);
+    bool moveToKey(qint64 key); // false when the key is not among the rows (or is -1)
     qint64 firstKeyWhere(const QString& condition, const QVariantList& values);
 
     TDatabase& m_db;

@@ -364,6 +364,10 @@ private Q_SLOTS:
         QCOMPARE(t.field(u"Name"_s).asString(), name(rows - 200));
         t.first();
         QCOMPARE(t.field(u"Name"_s).asString(), name(0));
+        t.setIndexName(u"igono"_s,
+                       TTable::AfterOrder::LastRow); // the same order, any case: straight to the end
+        QCOMPARE(t.field(u"Name"_s).asString(), name(rows - 1));
+        t.first();
         // A row in the first stretch (and in the last one, where they overlap) goes; the positions after
         // it close up in both.
         t.moveTo(100);
