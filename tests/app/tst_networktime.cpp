@@ -184,9 +184,11 @@ private Q_SLOTS:
         }
         responder.finish();
         QCOMPARE(spy.set.size(), 1);
+        QCOMPARE(spy.networkChecks, 1);
 
         setTimeServer(folder, u"127.0.0.1:1"_s); // nobody answers there
         TFrmLogIn again;
+        QCOMPARE(spy.networkChecks, 2); // the step ran and failed without a word
         QCOMPARE(spy.set.size(), 1);
     }
 

@@ -246,7 +246,6 @@ print(json.dumps(out))
     return QJsonDocument::fromJson(r.output.toUtf8()).object();
 }
 
-// Builds an archive with a Python snippet; `p` is its path and zipfile, zlib and struct are imported.
 // The entry names of an archive as pythonInspect() lists them.
 inline QStringList entryNames(const QJsonObject& inspected)
 {
@@ -257,6 +256,7 @@ inline QStringList entryNames(const QJsonObject& inspected)
     return names;
 }
 
+// Builds an archive with a Python snippet; `p` is its path and zipfile, zlib and struct are imported.
 inline bool pythonBuild(const QString& archive, const QString& body)
 {
     const QString script = u"import sys, zipfile, zlib, struct\np = sys.argv[1]\n"_s + body;

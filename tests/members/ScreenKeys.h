@@ -8,11 +8,17 @@
 #include <functional>
 
 // Runs `act` on the next modal screen of type D once it is up and active (the caller then enters exec()).
+// A screen that never comes ends the watch after ten seconds, so it cannot act on a later test's screen.
 template <typename D> inline void whenShown(std::function<void(D*)> act)
 {
-    auto* timer = new QTimer;
+    auto* timer = new QTimer(qApp);
     timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, act, ticks = 0]() mutable {
+        if (++ticks > 2000) {
+            timer->stop();
+            timer->deleteLater();
+            return;
+        }
         auto* d = qobject_cast<D*>(QApplication::activeModalWidget());
         if (!d || !d->isVisible())
             return;

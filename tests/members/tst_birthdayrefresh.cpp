@@ -75,6 +75,8 @@ void compareMembers(const QList<Member>& actual, const QList<Member>& expected)
     QCOMPARE(actual.size(), expected.size());
     for (qsizetype i = 0; i < actual.size(); ++i) {
         QCOMPARE(actual[i].gono, expected[i].gono);
+        QCOMPARE(actual[i].birthDay, expected[i].birthDay);
+        QCOMPARE(actual[i].mark, expected[i].mark);
         QCOMPARE(actual[i].yBirthDay, expected[i].yBirthDay);
         QCOMPARE(actual[i].nai, expected[i].nai);
     }

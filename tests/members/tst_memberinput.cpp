@@ -1,7 +1,6 @@
 #include "MemberFixture.h"
 #include "ScreenKeys.h"
 
-#include "Birthday.h"
 #include "DateEdit.h"
 #include "Dialogs.h"
 #include "Helpers.h"
@@ -221,9 +220,7 @@ private Q_SLOTS:
         w<TDateEdit>(u"BirthDay"_s)->setText(u"1960-12-20"_s);
         w<QComboBox>(u"bEm"_s)->setCurrentText(u"음"_s);
         // Lunar 2024-12-20 falls in January 2025: last year's lunar date is taken.
-        const QString birthday = w<QLineEdit>(u"yBirthDay"_s)->text();
-        QVERIFY2(birthday.startsWith(u"2024-01-"_s), qPrintable(birthday));
-        QCOMPARE(birthday, Birthday::solarBirthday(12, 20, true, 2024));
+        QCOMPARE(w<QLineEdit>(u"yBirthDay"_s)->text(), u"2024-01-30"_s);
         QCOMPARE(w<QLineEdit>(u"Nai"_s)->text().toInt(), 65);
         w<QComboBox>(u"bEm"_s)->setCurrentText(u"양"_s);
         QCOMPARE(w<QLineEdit>(u"yBirthDay"_s)->text(), u"2024-12-20"_s);
@@ -339,9 +336,16 @@ private Q_SLOTS:
 
         // Esc in the list chooses nothing.
         post->setText(u"청담"_s);
+        QApplication::setActiveWindow(form.get());
         post->setFocus();
-        whenShown<TFrmPostFind>([](TFrmPostFind* d) { QTest::keyClick(d->grid(), Qt::Key_Escape); });
+        QTRY_COMPARE(focusName(), u"Post1"_s);
+        bool escaped = false;
+        whenShown<TFrmPostFind>([&escaped](TFrmPostFind* d) {
+            escaped = true;
+            QTest::keyClick(d->grid(), Qt::Key_Escape);
+        });
         QTest::keyClick(post, Qt::Key_Return);
+        QVERIFY(escaped);
         QCOMPARE(post->text(), u"청담"_s);
         QCOMPARE(w<QLineEdit>(u"Juso11"_s)->text(), u"서울 강남구 역삼2동  "_s);
     }

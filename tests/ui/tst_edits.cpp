@@ -41,6 +41,9 @@ class TestEdits : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    // A test that fixes the clock and fails half-way leaves it to the next test otherwise.
+    void cleanup() { Clock::reset(); }
+
     void amountFocusRoundTrip_data()
     {
         QTest::addColumn<QString>("typed");
