@@ -48,8 +48,9 @@ CustomerHooks MemberDeskHooks()
     };
     h.photoPath = [](const QString& gono) { return MemberPhoto::pathOf(MemberPhoto::fileNameFor(gono)); };
     h.photoFromFile = [] {
-        const QString file = QFileDialog::getOpenFileName(QApplication::activeWindow(), QString(), QString(),
-                                                          u"그림 파일 (*.bmp *.BMP *.jpg *.JPG *.jpeg *.JPEG)"_s);
+        const QString file =
+            QFileDialog::getOpenFileName(QApplication::activeWindow(), QString(), QString(),
+                                         u"그림 파일 (*.bmp *.BMP *.jpg *.JPG *.jpeg *.JPEG)"_s);
         if (file.isEmpty())
             return;
         const MemberPhoto::Outcome out = MemberPhoto::storeFromFile(*Dm, file);

@@ -1,5 +1,7 @@
 #include "MainMenu.h"
 
+#include "Operators.h"
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -85,5 +87,5 @@ const QList<MenuItem>& MainMenu::menus()
 
 bool MainMenu::allows(const QString& operatorLevel, bool restricted)
 {
-    return !restricted || operatorLevel != LevelRestricted;
+    return !restricted || operatorLevel != Operators::Restricted;
 }

@@ -23,10 +23,6 @@ namespace MainMenu {
 // The menus of the menu bar, in order.
 const QList<MenuItem>& menus();
 
-// The operator levels of the login.
-inline const QString LevelUnrestricted = QStringLiteral("제한없음");
-inline const QString LevelRestricted = QStringLiteral("기능제한");
-
 // Whether an operator of this level may use an entry: restricted entries are closed to "기능제한" only;
 // any other level, an empty one included, keeps them open.
 bool allows(const QString& operatorLevel, bool restricted);

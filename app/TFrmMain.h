@@ -29,7 +29,6 @@ public:
     ~TFrmMain() override;
 
     void setCommand(const QString& name, Command command);
-    bool hasCommand(const QString& name) const { return m_commands.contains(name); }
     void setReportRunner(ReportRunner runner);
 
     QAction* action(const QString& name) const { return m_actions.value(name); }

@@ -10,7 +10,6 @@ class TFrmSplash : public QWidget
     Q_OBJECT
 public:
     explicit TFrmSplash(QWidget* parent = nullptr);
-    const QPixmap& picture() const { return m_picture; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -57,12 +57,6 @@ TFrmUserList::TFrmUserList(QWidget* parent) : QDialog(parent)
     DBGrid->setFocus();
 }
 
-void TFrmUserList::execute(QWidget* parent)
-{
-    TFrmUserList frm(parent);
-    frm.exec();
-}
-
 void TFrmUserList::btnAddClick()
 {
     try {

@@ -14,9 +14,6 @@ class TFrmUserList : public QDialog
 public:
     explicit TFrmUserList(QWidget* parent = nullptr);
 
-    // The menu command "관리자 등록".
-    static void execute(QWidget* parent = nullptr);
-
     void btnAddClick();
     void btnEditClick();
     void btnDeleteClick();

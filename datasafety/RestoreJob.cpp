@@ -207,10 +207,7 @@ RestoreResult RestoreJob::run()
     m_observer.notifyListCleared();
     qint64 inflatedTotal = 0;
     qint64 declaredDone = 0;
-    qint64 count = 0;
     for (Planned& planned : plan) {
-        if (++count > m_limits.maxEntries)
-            return refuse(tooMany);
         const QString shown = ArchiveNames::printable(planned.entry.name);
         m_observer.notifyFileStarted(planned.name);
         m_observer.notifyStatus(extractingText(planned.name));
@@ -264,7 +261,6 @@ RestoreResult RestoreJob::run()
             continue;
         QString error;
         if (!m_hooks.verify || !m_hooks.verify(planned.staged, &error)) {
-            result.detail = error;
             return finish(RestoreResult::Outcome::Unusable, unusableMessage());
         }
     }

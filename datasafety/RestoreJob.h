@@ -40,7 +40,6 @@ struct RestoreResult
     int fileCount = 0;     // entries extracted (Restored, ReopenFailed)
     QString safetyArchive; // "Backup/Auto_YYMMDD_hhmmss.zip", when it was made
     QString message;       // for every outcome but Restored and Stopped: the text to show
-    QString detail;        // the engine's own words for Unusable, for a log
 };
 
 // Puts the files of a backup archive back into the data folder:

@@ -36,7 +36,6 @@ public:
     // Writes the archive. With no entries it still leaves a valid, empty archive.
     bool close();
 
-    int count() const { return int(m_sources.size()); }
     QString errorString() const { return m_error; }
 
 private:
