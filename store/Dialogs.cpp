@@ -40,20 +40,28 @@ bool scripted()
     return state().testMode || !state().answers.empty();
 }
 
+// What was asked where nobody is shown it (tests, no screens): kept for the tests to read. A desk that
+// runs all day shows its messages and keeps none of them.
+void remember(const Dialogs::Shown& shown)
+{
+    state().shown.append(shown);
+}
+
 } // namespace
 
 void Dialogs::message(const QString& text)
 {
-    state().shown.append({Kind::Plain, {}, text});
-    if (scripted() || !state().presenter.message)
+    if (scripted() || !state().presenter.message) {
+        remember({Kind::Plain, {}, text});
         return;
+    }
     state().presenter.message(text);
 }
 
 bool Dialogs::confirm(Kind kind, const QString& text)
 {
-    state().shown.append({kind, {}, text});
     if (scripted() || !state().presenter.confirm) {
+        remember({kind, {}, text});
         if (const auto a = takeAnswer<bool>())
             return *a;
         return false; // nobody to ask: the safe answer
@@ -64,8 +72,8 @@ bool Dialogs::confirm(Kind kind, const QString& text)
 std::optional<QString> Dialogs::input(const QString& title, const QString& prompt,
                                       const QString& defaultValue)
 {
-    state().shown.append({Kind::Plain, title, prompt});
     if (scripted() || !state().presenter.input) {
+        remember({Kind::Plain, title, prompt});
         if (const auto a = takeAnswer<std::optional<QString>>())
             return *a;
         return std::nullopt;

@@ -37,7 +37,8 @@ struct Presenter
 void setPresenter(Presenter presenter);
 
 // Tests: answers given in order to the next questions and input boxes (a message takes no answer), and
-// everything shown since the last clear. With queued answers or test mode on, nothing is presented.
+// everything asked since the last clear while nothing was presented (queued answers or test mode on,
+// or no screens to present it).
 void setTestMode(bool on);
 void queueConfirm(bool yes);
 void queueInput(std::optional<QString> answer);
