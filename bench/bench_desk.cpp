@@ -2,8 +2,8 @@
 #include "BenchData.h"
 #include "DeskCounts.h"
 #include "Dm.h"
-#include "MemberNameSearch.h"
 #include "MemberNumber.h"
+#include "MemberSearch.h"
 #include "ProgramFolder.h"
 #include "Startup.h"
 #include "TFrmCustomer.h"
@@ -256,12 +256,12 @@ int main(int argc, char* argv[])
         int found = 0;
         PlainDatabase p(file);
         QSqlQuery plain = p.prepare(
-            u"SELECT Gono, Name, Tel1, HandPhone FROM GoMast WHERE Name LIKE ? ESCAPE '!' ORDER BY Gono"_s);
+            u"SELECT Gono, Name, Tel1, HandPhone FROM GoMast WHERE Name LIKE ? ESCAPE '\\' ORDER BY Gono"_s);
         const PairTimes search = MedianPair(
             11,
             [&](int) {
                 TQuery q(dm.Database);
-                MemberNameSearch::open(q, part);
+                MemberSearch::openContaining(q, MemberSearch::Name, part);
                 found = 0;
                 for (q.first(); !q.eof(); q.next()) {
                     for (int i = 0; i < q.fieldCount(); ++i)

@@ -4,8 +4,8 @@
 #include "EngineError.h"
 #include "LockerPage.h"
 #include "MemberDeletion.h"
-#include "MemberNameSearch.h"
 #include "MemberRowColour.h"
+#include "MemberSearch.h"
 #include "OperatorLimits.h"
 
 #include <QFile>
@@ -432,7 +432,7 @@ private Q_SLOTS:
         f->member(u"000006"_s, u"놀람!"_s, u"일반회원"_s);
         f->member(u"000007"_s, u"axb"_s, u"일반회원"_s);
         TQuery q(f->dm->Database);
-        MemberNameSearch::open(q, part);
+        MemberSearch::openContaining(q, MemberSearch::Name, part);
         QStringList numbers;
         for (q.first(); !q.eof(); q.next())
             numbers << q.field(u"Gono"_s).asString();
