@@ -4,6 +4,7 @@
 #include "EngineError.h"
 #include "Helpers.h"
 #include "MemberKinds.h"
+#include "MemberStatus.h"
 
 #include <QFile>
 
@@ -120,13 +121,8 @@ void MemberDeletion::recomputeStatus(TDm& dm)
     TTable* members = dm.DbGomast;
     members->edit();
     const QString kind = members->field(u"Gubun"_s).asString();
-    if (kind == MemberKinds::General) {
-        members->field(u"Status"_s).setAsString(MemberKinds::StatusAny);
-    } else if (kind == MemberKinds::Coupon) {
-        members->field(u"Status"_s)
-            .setAsString(members->field(u"Jancount"_s).asFloat() > 0 ? MemberKinds::StatusTrue
-                                                                     : MemberKinds::StatusFalse);
-    } else if (kind == MemberKinds::Period) {
+    if (kind == MemberKinds::Period) {
+        // The period becomes the span of the registrations still running.
         const QString today = TodayText();
         TQuery q(dm.Database);
         q.setSql(u"SELECT Min(StartDate) AS L, Max(EndDate) AS H FROM Registry "
@@ -139,9 +135,12 @@ void MemberDeletion::recomputeStatus(TDm& dm)
         q.close();
         members->field(u"StartDate"_s).setAsString(low);
         members->field(u"EndDate"_s).setAsString(high);
-        const bool running = !low.isEmpty() && !high.isEmpty() && low <= today && today <= high;
-        members->field(u"Status"_s).setAsString(running ? MemberKinds::StatusTrue : MemberKinds::StatusFalse);
     }
+    const QString status =
+        MemberStatus::of(kind, members->field(u"Jancount"_s).asFloat(),
+                         members->field(u"StartDate"_s).asString(), members->field(u"EndDate"_s).asString());
+    if (!status.isEmpty())
+        members->field(u"Status"_s).setAsString(status);
 }
 
 bool MemberDeletion::deleteRegistration(TDm& dm)

@@ -13,7 +13,7 @@ void MemberRecord::appendNew(TDm& dm, const QString& gono, const QString& name)
     m.append();
     m.field(u"Gono"_s).setAsString(gono);
     m.field(u"Name"_s).setAsString(name);
-    m.field(u"Gubun"_s).setAsString(MemberStatus::Period);
+    m.field(u"Gubun"_s).setAsString(MemberKinds::Period);
     // The kind's status is decided on confirmation; until then the row says false.
     m.field(u"Status"_s).setAsString(u"F"_s);
     for (const QString& f :

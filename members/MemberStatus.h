@@ -1,17 +1,14 @@
 #pragma once
 
 #include "Clock.h"
+#include "MemberKinds.h"
 
 #include <QDate>
 #include <QString>
 
-// The three member kinds and the stored validity summary `Status` that the member input, the desk's
-// registration deletion and the registration screens recompute.
+// The stored validity summary `Status` that the member input, the desk's registration deletion and the
+// registration screens recompute, for the member kinds of MemberKinds.
 namespace MemberStatus {
-
-inline const QString General = QStringLiteral("일반회원");
-inline const QString Period = QStringLiteral("기간회원");
-inline const QString Coupon = QStringLiteral("쿠폰회원");
 
 bool isKind(const QString& gubun);
 

@@ -103,7 +103,7 @@ TFrmGoInput::TFrmGoInput(QWidget* parent) : QDialog(parent)
         m_btnGonoEdit->setAutoDefault(false);
         m_btnGonoEdit->setFocusPolicy(Qt::NoFocus);
         m_cbGubun =
-            bind(choice({MemberStatus::General, MemberStatus::Period, MemberStatus::Coupon}), u"Gubun"_s);
+            bind(choice({MemberKinds::General, MemberKinds::Period, MemberKinds::Coupon}), u"Gubun"_s);
         auto* numberLine = new QWidget;
         auto* nl = new QHBoxLayout(numberLine);
         nl->setContentsMargins(0, 0, 0, 0);
