@@ -35,24 +35,31 @@ public:
     void insert(const QString& table, const QStringList& cols, int count,
                 const std::function<QVariantList(int)>& row)
     {
+        if (m_failed)
+            return;
         QStringList marks;
         for (int i = 0; i < cols.size(); ++i)
             marks << u"?"_s;
         TTransaction tx(m_db);
         QSqlQuery q(m_db.connection());
-        q.prepare(u"INSERT INTO "_s + table + u" ("_s + cols.join(u',') + u") VALUES ("_s + marks.join(u',') +
-                  u')');
+        const auto fail = [&] {
+            std::fprintf(stderr, "%s: %s\n", qPrintable(table), qPrintable(q.lastError().text()));
+            m_failed = true; // the rows of the table go with the transaction; the benchmarks must not run
+        };
+        if (!q.prepare(u"INSERT INTO "_s + table + u" ("_s + cols.join(u',') + u") VALUES ("_s +
+                       marks.join(u',') + u')'))
+            return fail();
         for (int i = 0; i < count; ++i) {
             const QVariantList values = row(i);
             for (int c = 0; c < values.size(); ++c)
                 q.bindValue(c, values[c]);
-            if (!q.exec()) {
-                std::fprintf(stderr, "%s: %s\n", qPrintable(table), qPrintable(q.lastError().text()));
-                return;
-            }
+            if (!q.exec())
+                return fail();
         }
         tx.commit();
     }
+
+    bool failed() const { return m_failed; }
 
     int pick(int n) { return int(m_rng.bounded(quint32(n))); }
     QString name() { return Surnames[pick(Surnames.size())] + Given[pick(Given.size())]; }
@@ -60,6 +67,7 @@ public:
 
 private:
     TDatabase& m_db;
+    bool m_failed = false;
     QRandomGenerator m_rng;
 };
 
@@ -265,7 +273,7 @@ bool GenerateData(const QString& programFolder, const Volumes& v, unsigned seed)
                                      u"일일 정산"_s, in ? amount : 0.0,          in ? 0.0 : amount,
                                      balance};
              });
-    return true;
+    return !f.failed();
 }
 
 namespace {

@@ -326,9 +326,7 @@ void TFrmGoInput::btnCancelClick()
 
 void TFrmGoInput::done(int result)
 {
-    TTable& m = *Dm->DbGomast;
-    if (m.state() == TDataSet::State::Insert || m.state() == TDataSet::State::Edit)
-        m.cancel();
+    Dm->DbGomast->cancel(); // nothing to do unless the row is still being edited
     QDialog::done(result);
 }
 

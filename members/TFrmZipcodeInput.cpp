@@ -55,7 +55,6 @@ void TFrmZipcodeInput::btnOkClick()
 
 void TFrmZipcodeInput::done(int result)
 {
-    if (m_table.state() == TDataSet::State::Insert || m_table.state() == TDataSet::State::Edit)
-        m_table.cancel();
+    m_table.cancel(); // nothing to do unless the row is still being edited
     QDialog::done(result);
 }

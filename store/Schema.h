@@ -30,6 +30,7 @@ struct FieldDef
     {
         return type == FieldType::Float || type == FieldType::Integer || type == FieldType::AutoInc;
     }
+    bool isText() const { return type == FieldType::String || type == FieldType::Memo; }
 };
 
 struct IndexDef

@@ -42,7 +42,7 @@ QString createIndexSql(const TableDef& table, const IndexDef& index)
     QStringList cols;
     for (const QString& name : index.fields) {
         const FieldDef* f = table.field(name);
-        const bool text = f && (f->type == FieldType::String || f->type == FieldType::Memo);
+        const bool text = f && f->isText();
         cols << quoted(f ? f->name : name) + (text ? u" COLLATE NOCASE"_s : QString());
     }
     return (index.unique ? u"CREATE UNIQUE INDEX "_s : u"CREATE INDEX "_s) +

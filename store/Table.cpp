@@ -82,7 +82,7 @@ QString TTable::orderClause(bool descending) const
     QStringList parts;
     for (const QString& name : m_order) {
         const FieldDef* f = m_def->field(name);
-        const bool text = f && (f->type == FieldType::String || f->type == FieldType::Memo);
+        const bool text = f && f->isText();
         parts << quoted(f ? f->name : name) + (text ? u" COLLATE NOCASE"_s : QString()) + direction;
     }
     parts << quoted(m_keyColumn) + direction;
@@ -552,8 +552,7 @@ void TTable::remove()
 
 void TTable::emptyTable()
 {
-    if (state() == State::Edit || state() == State::Insert)
-        cancel();
+    cancel();
     execCached(u"DELETE FROM "_s + quoted(m_def->name), {}).finish();
     if (active()) {
         m_keys.clear();
@@ -667,7 +666,7 @@ void TTable::findNearest(const QVariantList& key)
     QStringList marks;
     for (int i = 0; i < key.size(); ++i) {
         const FieldDef* f = m_def->field(m_order[i]);
-        const bool text = f && (f->type == FieldType::String || f->type == FieldType::Memo);
+        const bool text = f && f->isText();
         lhs << quoted(m_order[i]) + (text ? u" COLLATE NOCASE"_s : QString());
         marks << u"?"_s;
     }
@@ -718,8 +717,7 @@ void TTable::syncToMaster()
     if (link == m_linkValue && link.isNull() == m_linkValue.isNull() && hasRow == m_masterHadRow)
         return;
     m_masterHadRow = hasRow;
-    if (state() == State::Edit || state() == State::Insert)
-        cancel();
+    cancel();
     m_linkValue = link;
     loadKeys(true);
     Q_EMIT rowsReset();
