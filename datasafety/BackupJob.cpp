@@ -1,7 +1,7 @@
 #include "BackupJob.h"
 
 #include "Clock.h"
-#include "DatabaseFiles.h"
+#include "Database.h"
 #include "ProgramFolder.h"
 #include "ZipWriter.h"
 
@@ -35,7 +35,7 @@ int percent(qint64 part, qint64 whole)
 
 BackupJob::BackupJob(QString dataFolder, QString archiveFolder)
     : m_dataFolder(std::move(dataFolder)), m_archiveFolder(std::move(archiveFolder)),
-      m_databaseName(DatabaseFiles::defaultName())
+      m_databaseName(TDatabase::fileName())
 {
 }
 
@@ -117,7 +117,7 @@ BackupResult BackupJob::run()
     qint64 totalBytes = 0;
     for (const QFileInfo& file : files) {
         if (!file.isFile() || file.canonicalFilePath() == archiveCanonical ||
-            DatabaseFiles::isSideFile(file.fileName(), m_databaseName))
+            TDatabase::isSideFile(file.fileName(), m_databaseName))
             continue;
         PlannedEntry entry{file.fileName(), file.absoluteFilePath(), file.lastModified(), file.size()};
         if (file.fileName().compare(m_databaseName, Qt::CaseInsensitive) == 0) {

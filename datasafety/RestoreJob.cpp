@@ -1,7 +1,7 @@
 #include "RestoreJob.h"
 
 #include "ArchiveNames.h"
-#include "DatabaseFiles.h"
+#include "Database.h"
 #include "ZipReader.h"
 
 #include <QDir>
@@ -85,7 +85,7 @@ struct Planned
 
 RestoreJob::RestoreJob(QString dataFolder, QString archivePath, RestoreHooks hooks)
     : m_dataFolder(std::move(dataFolder)), m_archivePath(std::move(archivePath)), m_hooks(std::move(hooks)),
-      m_databaseName(DatabaseFiles::defaultName())
+      m_databaseName(TDatabase::fileName())
 {
 }
 
@@ -165,7 +165,7 @@ RestoreResult RestoreJob::run()
         if (entry.encrypted)
             return refuse(u"암호가 걸린 항목이 있습니다 : %1"_s.arg(shown));
         // A journal or WAL belongs to the database file it was written beside, never to a restored one.
-        if (DatabaseFiles::isSideFile(name.plainName, m_databaseName))
+        if (TDatabase::isSideFile(name.plainName, m_databaseName))
             return refuse(u"데이터베이스 보조 파일은 복구할 수 없습니다 : %1"_s.arg(shown));
         const QString key = name.plainName.toCaseFolded();
         if (seen.contains(key))
@@ -297,7 +297,7 @@ RestoreResult RestoreJob::run()
             break;
         if (planned.name.compare(m_databaseName, Qt::CaseInsensitive) == 0) {
             // The old database's WAL or journal would be replayed into the restored file and corrupt it.
-            const QStringList sides = DatabaseFiles::sideFiles(planned.name);
+            const QStringList sides = TDatabase::sideFiles(planned.name);
             for (const QString& side : sides)
                 moved = moved && putAside(side);
         }

@@ -11,6 +11,8 @@
 #include <QSqlRecord>
 #include <QUuid>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -49,6 +51,18 @@ TDatabase::~TDatabase()
 QString TDatabase::fileName()
 {
     return u"Drivana.db"_s;
+}
+
+QStringList TDatabase::sideFiles(const QString& databaseName)
+{
+    return {databaseName + u"-wal"_s, databaseName + u"-shm"_s, databaseName + u"-journal"_s};
+}
+
+bool TDatabase::isSideFile(const QString& fileName, const QString& databaseName)
+{
+    const QStringList sides = sideFiles(databaseName);
+    return std::any_of(sides.cbegin(), sides.cend(),
+                       [&](const QString& side) { return fileName.compare(side, Qt::CaseInsensitive) == 0; });
 }
 
 QString TDatabase::databaseFile() const

@@ -25,6 +25,10 @@ public:
     ~TDatabase() override;
 
     static QString fileName(); // "Drivana.db"
+    // The files the engine keeps beside a database file while it is live (log, shared memory, journal):
+    // never archived, and one left beside a restored database would be replayed into it.
+    static QStringList sideFiles(const QString& databaseName);
+    static bool isSideFile(const QString& fileName, const QString& databaseName); // case ignored
 
     // Opens (creating when missing) the database of a data folder. Throws EngineError naming the file when
     // it is not a database this engine can open; nothing in the folder is changed then.
