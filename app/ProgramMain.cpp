@@ -5,7 +5,9 @@
 #include "DialogsPresenter.h"
 #include "Dm.h"
 #include "EngineError.h"
+#include "FocusStyle.h"
 #include "MainCommands.h"
+#include "QtKorean.h"
 #include "ShellHooks.h"
 #include "SingleInstance.h"
 #include "Startup.h"
@@ -20,6 +22,8 @@
 int ProgramMain(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    installQtKorean();
+    FocusStyle::install();
     installDialogsPresenter();
 
     auto splash = std::make_unique<TFrmSplash>();

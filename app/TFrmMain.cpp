@@ -170,7 +170,7 @@ void TFrmMain::updateActions()
 {
     for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it) {
         QAction* action = it.value();
-        const bool allowed = MainMenu::allows(OperatorLevel, m_restricted.value(action));
+        const bool allowed = !m_loggedOff && MainMenu::allows(OperatorLevel, m_restricted.value(action));
         if (action->menu())
             action->setEnabled(allowed);
         else if (m_reportActions.contains(action))
@@ -304,7 +304,7 @@ void TFrmMain::closeEvent(QCloseEvent* event)
 {
     if (!m_closingDone) {
         m_closingDone = true;
-        if (LoggedIn)
+        if (LoggedIn || m_endAfterLogOff)
             runClosingSteps();
     }
     event->accept();
@@ -326,11 +326,33 @@ void TFrmMain::runClosingSteps()
         AutoBackupStep(this);
 }
 
+QString TFrmMain::endQuestionText()
+{
+    return u"로그인하지 않으면 프로그램을 사용할 수 없습니다.\r\r프로그램을 종료하시겠습니까?"_s;
+}
+
 int TFrmMain::LogOffClick()
 {
-    const bool loggedIn = LoginStep ? LoginStep(this) : false;
+    // A desk shared by several operators: once logged off, nothing stays open to the one who left. The
+    // login is asked until someone logs in or the program is ended as by "종  료", closing steps and all.
+    m_loggedOff = true;
+    OperatorName.clear();
+    OperatorLevel.clear();
     operatorRefresh();
-    return loggedIn ? QDialog::Accepted : QDialog::Rejected;
+    for (;;) {
+        if (LoginStep && LoginStep(this)) {
+            m_loggedOff = false;
+            operatorRefresh();
+            return QDialog::Accepted;
+        }
+        if (Dialogs::confirm({Dialogs::Kind::Question, {}, endQuestionText(), true})) {
+            m_endAfterLogOff = true;
+            close();
+            return QDialog::Rejected;
+        }
+        if (!LoginStep)
+            return QDialog::Rejected;
+    }
 }
 
 int TFrmMain::ExitClick()

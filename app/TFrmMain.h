@@ -39,6 +39,9 @@ public:
     // Shows the operator and opens or closes the commands of the operator's level.
     void operatorRefresh();
 
+    // Asked when the login after a log-off is cancelled.
+    static QString endQuestionText();
+
 public Q_SLOTS:
     void runCommand(const QString& name);
 
@@ -74,4 +77,6 @@ private:
     QPixmap m_picture;
     bool m_activated = false;
     bool m_closingDone = false;
+    bool m_loggedOff = false;      // between a log-off and the next login: every command closed
+    bool m_endAfterLogOff = false; // ended from the login of a log-off: an ordinary exit
 };

@@ -7,10 +7,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QSet>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 
 #include <filesystem>
+#include <limits>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -74,6 +77,29 @@ QString problemText(ArchiveNames::Problem problem, const QString& name)
     return {};
 }
 
+// The free space of the disk a folder is on, or would be on once made.
+qint64 diskFreeSpace(const QString& folder)
+{
+    QDir dir(folder);
+    while (!dir.exists() && !dir.isRoot()) {
+        if (!dir.cdUp())
+            break;
+    }
+    const QStorageInfo storage(dir.absolutePath());
+    return storage.isValid() ? storage.bytesAvailable() : -1;
+}
+
+QString megabytes(qint64 bytes)
+{
+    return u"%1 MB"_s.arg(QLocale(QLocale::Korean).toString((std::max<qint64>(bytes, 0) + (1 << 20) - 1) >> 20));
+}
+
+// More inflated bytes per stored byte than any real data folder gives.
+bool beyondRatio(const ZipLimits& limits, qint64 inflated, qint64 stored)
+{
+    return inflated > limits.ratioFreeBytes && inflated / std::max<qint64>(stored, 1) > limits.maxRatio;
+}
+
 struct Planned
 {
     ZipReader::Entry entry;
@@ -85,7 +111,7 @@ struct Planned
 
 RestoreJob::RestoreJob(QString dataFolder, QString archivePath, RestoreHooks hooks)
     : m_dataFolder(std::move(dataFolder)), m_archivePath(std::move(archivePath)), m_hooks(std::move(hooks)),
-      m_databaseName(TDatabase::fileName())
+      m_databaseName(TDatabase::fileName()), m_freeSpace(diskFreeSpace)
 {
 }
 
@@ -133,6 +159,11 @@ RestoreResult RestoreJob::run()
     };
     const QString tooBig = u"압축을 풀면 허용된 크기를 넘는 항목이 있습니다 : %1"_s;
     const QString tooMany = u"항목이 너무 많습니다 (%1개 초과)."_s.arg(m_limits.maxEntries);
+    const QString packedTooTight = u"압축률이 비정상적으로 높은 항목이 있습니다 : %1"_s;
+    const auto noRoom = [this](qint64 needed, qint64 free) {
+        return u"자료 폴더의 디스크 공간이 부족합니다. (필요 %1, 남은 공간 %2)"_s.arg(megabytes(needed),
+                                                                                    megabytes(free));
+    };
 
     // 1. The archive's structure and every entry's name and kind, before anything else happens.
     ZipReader reader;
@@ -174,8 +205,13 @@ RestoreResult RestoreJob::run()
         declaredTotal += entry.size;
         if (entry.size > m_limits.maxEntryBytes || declaredTotal > m_limits.maxTotalBytes)
             return refuse(tooBig.arg(shown));
+        if (beyondRatio(m_limits, entry.size, entry.compressedSize))
+            return refuse(packedTooTight.arg(shown));
         plan.append({entry, name.plainName, {}});
     }
+    const QString dataDisk = QFileInfo(data.path()).absolutePath();
+    if (const qint64 free = m_freeSpace(dataDisk); free >= 0 && declaredTotal + m_limits.spaceMargin > free)
+        return refuse(noRoom(declaredTotal + m_limits.spaceMargin, free));
 
     // 2. The safety archive of the data folder as it is now.
     BackupJob safety(m_dataFolder, BackupJob::safetyFolder());
@@ -205,6 +241,10 @@ RestoreResult RestoreJob::run()
         return failed(staging.errorString());
 
     m_observer.notifyListCleared();
+    // What the headers claim is not trusted: the real bytes stop where the disk, less its margin, ends.
+    // Measured after the safety archive, which may have taken from the same disk.
+    const qint64 freeNow = m_freeSpace(dataDisk);
+    const qint64 room = freeNow < 0 ? std::numeric_limits<qint64>::max() : freeNow - m_limits.spaceMargin;
     qint64 inflatedTotal = 0;
     qint64 declaredDone = 0;
     for (Planned& planned : plan) {
@@ -218,14 +258,18 @@ RestoreResult RestoreJob::run()
         if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
             return failed(planned.staged + u": "_s + out.errorString());
         qint64 entryBytes = 0;
-        bool overLimit = false;
+        QString stop; // why the reading stopped, when it was the limits
         const ZipReader::ReadResult read = reader.read(planned.entry, [&](const char* bytes, qint64 size) {
             entryBytes += size;
             inflatedTotal += size;
-            if (entryBytes > m_limits.maxEntryBytes || inflatedTotal > m_limits.maxTotalBytes) {
-                overLimit = true;
+            if (entryBytes > m_limits.maxEntryBytes || inflatedTotal > m_limits.maxTotalBytes)
+                stop = tooBig.arg(shown);
+            else if (beyondRatio(m_limits, entryBytes, planned.entry.compressedSize))
+                stop = packedTooTight.arg(shown);
+            else if (inflatedTotal > room)
+                stop = noRoom(inflatedTotal + m_limits.spaceMargin, freeNow);
+            if (!stop.isEmpty())
                 return false;
-            }
             if (out.write(bytes, size) != size)
                 return false;
             m_observer.notifyProgress(
@@ -237,8 +281,8 @@ RestoreResult RestoreJob::run()
         case ZipReader::ReadResult::Ok:
             break;
         case ZipReader::ReadResult::Stopped:
-            if (overLimit)
-                return refuse(tooBig.arg(shown));
+            if (!stop.isEmpty())
+                return refuse(stop);
             return failed(planned.staged + u": "_s + out.errorString());
         case ZipReader::ReadResult::BadCrc:
             return refuse(u"CRC 검사에 실패한 항목이 있습니다 : %1"_s.arg(shown));

@@ -14,6 +14,12 @@ struct ZipLimits
     qint64 maxEntries = 10000;
     qint64 maxTotalBytes = qint64(16) << 30;
     qint64 maxEntryBytes = qint64(16) << 30;
+    // Inflated bytes per stored byte. A data folder's tables and files pack a few times, seldom tens of
+    // times; only runs of one byte pack near deflate's limit of about a thousand. Small entries are exempt.
+    qint64 maxRatio = 200;
+    qint64 ratioFreeBytes = qint64(1) << 20;
+    // Free space left on the data folder's disk after extracting, for the tables to go on working.
+    qint64 spaceMargin = qint64(64) << 20;
 };
 
 // What the restore needs from the table engine. Every member must be set.
@@ -64,6 +70,9 @@ public:
     void setLimits(const ZipLimits& limits) { m_limits = limits; }
     void setDatabaseName(const QString& name) { m_databaseName = name; }
     void setObserver(ZipObserver observer) { m_observer = std::move(observer); }
+    // The free bytes of the disk holding a folder; by default the file system's own figure.
+    using FreeSpace = std::function<qint64(const QString& folder)>;
+    void setFreeSpace(FreeSpace freeSpace) { m_freeSpace = std::move(freeSpace); }
 
     RestoreResult run();
 
@@ -76,4 +85,5 @@ private:
     ZipLimits m_limits;
     QString m_databaseName;
     ZipObserver m_observer;
+    FreeSpace m_freeSpace;
 };

@@ -2,6 +2,7 @@
 
 #include "ZipSupport.h"
 
+#include <QFile>
 #include <QStringDecoder>
 
 #include <zip.h>
@@ -42,11 +43,79 @@ ZipReader::Kind kindOf(const QString& name, zip_uint8_t opsys, zip_uint32_t attr
     return ZipReader::Kind::File;
 }
 
+quint32 le(const char* p, int bytes)
+{
+    quint32 v = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+        v = (v << 8) | quint8(p[i]);
+    return v;
+}
+
+quint64 le64(const char* p)
+{
+    return quint64(le(p, 4)) | (quint64(le(p + 4, 4)) << 32);
+}
+
+// The entries' names as the central directory stores them, each with its stored length. libzip hands a
+// name out as a C string, so a name holding a NUL would be cut there and pass as the shorter name.
+// Empty when the directory cannot be found where the end record says.
+QList<QByteArray> storedNames(const QString& archivePath)
+{
+    QFile file(archivePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    constexpr qint64 EndRecord = 22;
+    constexpr qint64 MaxComment = 0xffff;
+    const qint64 size = file.size();
+    const qint64 tailStart = std::max<qint64>(0, size - EndRecord - MaxComment);
+    if (!file.seek(tailStart))
+        return {};
+    const QByteArray tail = file.readAll();
+    qsizetype end = tail.size() - EndRecord;
+    while (end >= 0 && le(tail.constData() + end, 4) != 0x06054b50)
+        --end;
+    if (end < 0)
+        return {};
+    const char* e = tail.constData() + end;
+    quint64 count = le(e + 10, 2);
+    quint64 offset = le(e + 16, 4);
+    if (count == 0xffff || offset == 0xffffffff) {
+        // ZIP64: the locator stands just before the end record and points at the ZIP64 end record.
+        constexpr qsizetype Locator = 20;
+        if (end < Locator || le(e - Locator, 4) != 0x07064b50)
+            return {};
+        QByteArray record(56, Qt::Uninitialized);
+        if (!file.seek(qint64(le64(e - Locator + 8))) || file.read(record.data(), 56) != 56 ||
+            le(record.constData(), 4) != 0x06064b50)
+            return {};
+        count = le64(record.constData() + 32);
+        offset = le64(record.constData() + 48);
+    }
+    if (!file.seek(qint64(offset)))
+        return {};
+    QList<QByteArray> names;
+    constexpr qint64 Header = 46;
+    for (quint64 i = 0; i < count; ++i) {
+        QByteArray header(Header, Qt::Uninitialized);
+        if (file.read(header.data(), Header) != Header || le(header.constData(), 4) != 0x02014b50)
+            return {};
+        const qint64 nameLength = le(header.constData() + 28, 2);
+        const qint64 skip = qint64(le(header.constData() + 30, 2)) + le(header.constData() + 32, 2);
+        const QByteArray name = file.read(nameLength);
+        if (name.size() != nameLength || !file.seek(file.pos() + skip))
+            return {};
+        names.append(name);
+    }
+    return names;
+}
+
 // libzip's own guess reads a name that is not flagged UTF-8 as CP437, which turns control characters
 // into pictures ("\x01" into a smiley); names that are valid UTF-8 are taken as they are, so the checks
-// see what is really there.
-QString nameOf(zip_t* archive, zip_uint64_t index)
+// see what is really there. A name holding a NUL is kept whole with it, for the checks to refuse.
+QString nameOf(zip_t* archive, zip_uint64_t index, const QByteArray& stored)
 {
+    if (stored.contains('\0'))
+        return QString::fromUtf8(stored);
     const char* raw = zip_get_name(archive, index, ZIP_FL_ENC_RAW);
     if (!raw)
         return {};
@@ -77,6 +146,11 @@ bool ZipReader::open(const QString& archivePath)
         return false;
     }
     const zip_int64_t count = zip_get_num_entries(m_zip, 0);
+    const QList<QByteArray> stored = storedNames(archivePath);
+    if (stored.size() != count) {
+        m_error = ZipSupport::errorText(ZIP_ER_INCONS);
+        return false;
+    }
     for (zip_int64_t i = 0; i < count; ++i) {
         const auto index = zip_uint64_t(i);
         zip_stat_t st;
@@ -90,11 +164,15 @@ bool ZipReader::open(const QString& archivePath)
         }
         Entry entry;
         entry.index = index;
-        entry.name = nameOf(m_zip, index);
+        entry.name = nameOf(m_zip, index, stored[i]);
         entry.kind = kindOf(entry.name, opsys, attributes);
         entry.size =
             (st.valid & ZIP_STAT_SIZE)
                 ? qint64(std::min<zip_uint64_t>(st.size, zip_uint64_t(std::numeric_limits<qint64>::max())))
+                : 0;
+        entry.compressedSize =
+            (st.valid & ZIP_STAT_COMP_SIZE)
+                ? qint64(std::min<zip_uint64_t>(st.comp_size, zip_uint64_t(std::numeric_limits<qint64>::max())))
                 : 0;
         entry.encrypted = (st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE;
         if (st.valid & ZIP_STAT_MTIME)

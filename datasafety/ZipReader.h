@@ -19,9 +19,10 @@ public:
     struct Entry
     {
         quint64 index = 0;
-        QString name; // as stored, slashes and all
+        QString name; // as stored, slashes, control characters and NULs all
         Kind kind = Kind::File;
-        qint64 size = 0; // what the header claims; not to be trusted
+        qint64 size = 0;           // what the header claims; not to be trusted
+        qint64 compressedSize = 0; // the bytes it takes in the archive
         bool encrypted = false;
         QDateTime modified;
     };

@@ -15,6 +15,8 @@ public:
 
     // The Yes/No question asked before each deletion.
     static QString question(Target target);
+    // The title of the member deletion's question: the current member's number and name.
+    static QString memberTitle(TDm& dm);
 
     static bool run(TDm& dm, Target target, const QString& photoFile = {});
 

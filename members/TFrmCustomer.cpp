@@ -39,9 +39,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The page control keeps this much height for the command bar and the member list; the histories below
-// get the rest.
-constexpr int TopAreaHeight = 385;
+// The histories below the member list: a third of the page at first, never less than a few rows.
+constexpr int MinHistoryHeight = 120;
 constexpr int DefaultVisitWidth = 300;
 constexpr int PageMargin = 2;
 
@@ -164,7 +163,11 @@ QWidget* TFrmCustomer::buildMemberTab()
     left->addWidget(DBGridCust, 1);
     top->addLayout(left, 1);
     top->addWidget(buildMemberPanel());
-    v->addWidget(m_top);
+    // The member list takes most of the height; the operator moves the divider to the histories below.
+    m_deskSplitter = new QSplitter(Qt::Vertical, page);
+    m_deskSplitter->setObjectName(u"DeskSplitter"_s);
+    m_deskSplitter->setChildrenCollapsible(false);
+    m_deskSplitter->addWidget(m_top);
 
     m_bottom = new QWidget;
     m_bottom->setObjectName(u"BottomPanel"_s);
@@ -191,7 +194,10 @@ QWidget* TFrmCustomer::buildMemberTab()
     m_bottomSplitter->setStretchFactor(1, 1);
     m_bottomSplitter->setChildrenCollapsible(false);
     bottomLayout->addWidget(m_bottomSplitter);
-    v->addWidget(m_bottom, 1);
+    m_deskSplitter->addWidget(m_bottom);
+    m_deskSplitter->setStretchFactor(0, 1);
+    m_deskSplitter->setStretchFactor(1, 0);
+    v->addWidget(m_deskSplitter, 1);
 
     m_grids = {DBGridCust, DBGridVisit, DBGridProReg, DBGridSales, DBGridCoupon, DBGridTicket, DBGridLocker};
     // The histories are the current member's: their number and name would only repeat the panel.
@@ -517,6 +523,13 @@ QTableView* TFrmCustomer::addGrid(const QString& name, TDataSource* source, TDat
 
 void TFrmCustomer::restoreSettings()
 {
+    // Captions and the masked resident number show whole until the operator arranges the columns.
+    QHash<int, QString> samples;
+    if (const int juno = m_custModel->columnOfField(u"Juno"_s); juno >= 0)
+        samples.insert(juno, u"000000-0******"_s);
+    ColumnLayout::fitCaptions(DBGridCust->horizontalHeader(), samples);
+    for (QTableView* grid : {DBGridVisit, DBGridProReg, DBGridSales, DBGridCoupon, DBGridTicket, DBGridLocker})
+        ColumnLayout::fitCaptions(grid->horizontalHeader());
     ColumnLayout::restore(DBGridCust->horizontalHeader(), u"CUST"_s);
     ColumnLayout::restore(DBGridProReg->horizontalHeader(), u"PROREG"_s);
     ColumnLayout::restore(DBGridSales->horizontalHeader(), u"SALES"_s);
@@ -529,6 +542,7 @@ void TFrmCustomer::restoreSettings()
     if (width <= 0)
         width = DefaultVisitWidth;
     m_bottomSplitter->setSizes({width, 10000});
+    m_historyHeight = ini.readInteger(u"HHeight"_s, u"0"_s, 0);
 }
 
 void TFrmCustomer::saveSettings()
@@ -546,6 +560,8 @@ void TFrmCustomer::saveSettings()
     ini.writeBool(u"Cnt"_s, u"0"_s, chkCnt->isChecked());
     const int width = m_bottomSplitter->sizes().value(0);
     ini.writeInteger(u"VWidth"_s, u"0"_s, width > 0 ? width : DefaultVisitWidth);
+    if (m_historyHeightSet && m_deskSplitter->sizes().value(1) > 0)
+        ini.writeInteger(u"HHeight"_s, u"0"_s, m_deskSplitter->sizes().value(1));
 }
 
 void TFrmCustomer::done(int result)
@@ -572,6 +588,7 @@ void TFrmCustomer::activate()
     refreshCounts();
     drawLockers();
     updatePanel();
+    applyHistoryHeight();
     focusMemberGrid();
 }
 
@@ -585,15 +602,21 @@ void TFrmCustomer::applyLimits()
 void TFrmCustomer::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
-    updateBottomHeight();
+    if (!m_historyHeightSet && m_activated && m_memberPage->height() > 0)
+        applyHistoryHeight();
 }
 
-void TFrmCustomer::updateBottomHeight()
+void TFrmCustomer::applyHistoryHeight()
 {
-    // The histories get the page control's height less a fixed top area. Fixing the top instead of the
-    // bottom keeps the window's minimum size out of it: a fixed bottom would make the window grow with it.
-    const int tabOverhead = std::clamp(PageControl->height() - m_memberPage->height(), 0, 100);
-    m_top->setFixedHeight(TopAreaHeight - tabOverhead - 3 * PageMargin);
+    const int total = m_deskSplitter->height();
+    if (total <= 0)
+        return;
+    m_historyHeightSet = true;
+    int height = m_historyHeight;
+    if (height <= 0)
+        height = std::max(MinHistoryHeight, total / 3);
+    height = std::clamp(height, MinHistoryHeight, std::max(MinHistoryHeight, total - MinHistoryHeight));
+    m_deskSplitter->setSizes({total - height, height});
 }
 
 void TFrmCustomer::focusMemberGrid()
@@ -695,9 +718,16 @@ void TFrmCustomer::btnNewClick()
 {
     if (!m_hooks.newMember)
         return;
-    const std::optional<QString> name = Dialogs::input(u"신규고객등록"_s, u"성명을 입력하세요"_s);
-    if (!name)
-        return;
+    std::optional<QString> name;
+    for (;;) {
+        name = Dialogs::input(u"신규고객등록"_s, u"성명을 입력하세요"_s);
+        if (!name)
+            return;
+        // A member without a name cannot be found or told apart: ask again.
+        if (!DeskCommands::isBlankName(*name))
+            break;
+        Dialogs::message(DeskCommands::BlankNameText);
+    }
     guarded([&] {
         if (DeskCommands::findSameName(*Dm, *name) &&
             !Dialogs::confirm(Dialogs::Kind::Question, u"같은 이름이 이미 있습니다.\r\r 등록하시겠습니까?"_s))
@@ -774,7 +804,11 @@ void TFrmCustomer::btnDeleteClick()
     }
     if (!table->active() || table->isEmpty())
         return;
-    if (!Dialogs::confirm(Dialogs::Kind::Question, MemberDeletion::question(target)))
+    // Every history row goes with a member: the question names the member, and Enter answers No.
+    const Dialogs::Question question{Dialogs::Kind::Question,
+                                     target == Target::Member ? MemberDeletion::memberTitle(*Dm) : QString(),
+                                     MemberDeletion::question(target), target == Target::Member};
+    if (!Dialogs::confirm(question))
         return;
     QString photo;
     if (target == Target::Member && m_hooks.photoPath)
@@ -888,8 +922,8 @@ void TFrmCustomer::mnuSortNameClick()
 bool TFrmCustomer::eventFilter(QObject* watched, QEvent* event)
 {
     // The page is laid out inside the page control after the dialog's own resize: measure it then.
-    if (watched == m_memberPage && event->type() == QEvent::Resize)
-        updateBottomHeight();
+    if (watched == m_memberPage && event->type() == QEvent::Resize && !m_historyHeightSet && m_activated)
+        applyHistoryHeight();
     if (event->type() != QEvent::KeyPress)
         return QDialog::eventFilter(watched, event);
     auto* view = qobject_cast<QTableView*>(watched);

@@ -89,7 +89,7 @@ private:
     void updatePanel();
     void updatePhoto();
     void setToday(const QString& today);
-    void updateBottomHeight();
+    void applyHistoryHeight();
     void focusMemberGrid();
     bool hasMember() const;
     void drawLockerTab(LockerTab& tab);
@@ -110,6 +110,9 @@ private:
     QWidget* m_top = nullptr;
     QWidget* m_bottom = nullptr;
     QSplitter* m_bottomSplitter = nullptr;
+    QSplitter* m_deskSplitter = nullptr; // the member list over the histories
+    int m_historyHeight = 0;             // as kept in Drivana.ini; 0 for the default
+    bool m_historyHeightSet = false;
     QTabWidget* m_historyTabs = nullptr;
     QLabel* lblTotal = nullptr;
     QLabel* lblPeriod = nullptr;

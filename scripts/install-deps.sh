@@ -9,6 +9,8 @@ packages=(
   # Qt 6
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-qpa-plugins
   qt6-serialport-dev qt6-multimedia-dev libqt6svg6
+  # Qt's own dialogs and menus in Korean (qtbase_ko)
+  qt6-translations-l10n
   # libraries
   libzip-dev libsodium-dev libsimpleini-dev libcurl4-openssl-dev pxlib-dev libxlsxwriter-dev
   # Korean glyphs

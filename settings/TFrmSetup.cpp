@@ -79,6 +79,8 @@ TFrmSetup::TFrmSetup(QWidget* parent) : QDialog(parent)
     chkPrinterUse->setObjectName(u"chkPrinterUse"_s);
     edBackupPath = new QLineEdit(other);
     edBackupPath->setObjectName(u"edBackupPath"_s);
+    // A backup folder's whole path shows without scrolling.
+    edBackupPath->setMinimumWidth(edBackupPath->fontMetrics().averageCharWidth() * 48);
     chkAutoUpdate = new QCheckBox(u"온라인 버전 확인후 자동 업데이트 실행"_s, other);
     chkAutoUpdate->setObjectName(u"chkAutoUpdate"_s);
     auto* otherGrid = new QGridLayout(other);
@@ -113,7 +115,7 @@ TFrmSetup::TFrmSetup(QWidget* parent) : QDialog(parent)
                                    chkPrinterUse, edBackupPath, chkAutoUpdate, btnApply};
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
-    KeyNavigator::install(this, KeyNavigator::InputScreen);
+    KeyNavigator::install(this, KeyNavigator::InputScreen, [this] { btnApplyClick(); }, [this] { reject(); });
 
     SettingsRows::beginSetup(*Dm);
     loadRow();
@@ -209,6 +211,9 @@ bool TFrmSetup::eventFilter(QObject* watched, QEvent* event)
 void TFrmSetup::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    // Every field shows from the first opening on, before the screen is centred at that size.
+    layout()->activate();
+    resize(size().expandedTo(sizeHint()));
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     if (m_activated)

@@ -41,8 +41,13 @@ TFrmUser::TFrmUser(QWidget* parent) : QDialog(parent)
     QLineEdit* post = addEdit(u"Post"_s, false);
     post->setMaximumWidth(80);
     grid->addWidget(post, r, 1);
-    grid->addWidget(addEdit(u"Juso1"_s, false), r, 2);
-    grid->addWidget(addEdit(u"Juso2"_s, false), r + 1, 2);
+    QLineEdit* juso1 = addEdit(u"Juso1"_s, false);
+    QLineEdit* juso2 = addEdit(u"Juso2"_s, false);
+    // A Korean address line runs to its forty bytes: twenty syllables and a little room.
+    for (QLineEdit* juso : {juso1, juso2})
+        juso->setMinimumWidth(juso->fontMetrics().horizontalAdvance(QString(22, u'가')));
+    grid->addWidget(juso1, r, 2);
+    grid->addWidget(juso2, r + 1, 2);
 
     btnApply = new QPushButton(u"적용"_s, this);
     btnApply->setObjectName(u"btnApply"_s);
@@ -56,7 +61,7 @@ TFrmUser::TFrmUser(QWidget* parent) : QDialog(parent)
     for (qsizetype i = 1; i < m_edits.size(); ++i)
         setTabOrder(m_edits[i - 1], m_edits[i]);
     setTabOrder(m_edits.last(), btnApply);
-    KeyNavigator::install(this, KeyNavigator::InputScreen);
+    KeyNavigator::install(this, KeyNavigator::InputScreen, [this] { btnApplyClick(); }, [this] { reject(); });
 
     SettingsRows::editOrAppend(*Dm->DbUser);
     for (QLineEdit* edit : std::as_const(m_edits))

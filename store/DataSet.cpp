@@ -7,6 +7,20 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// What a text field shows: its code in words, a resident number masked.
+QString shownText(const FieldDef& d, const QString& text)
+{
+    for (const auto& [code, word] : d.displayWords) {
+        if (code == text)
+            return word;
+    }
+    return d.masked ? MaskResidentNumber(text) : text;
+}
+
+} // namespace
+
 const FieldDef& TField::def() const
 {
     return m_ds->fieldDef(m_index);
@@ -67,6 +81,8 @@ QString TField::displayText() const
     const FieldDef& d = def();
     if (!v.isNull() && !d.displayFormat.isEmpty())
         return FormatFloat(d.displayFormat, v.toDouble());
+    if (d.masked || !d.displayWords.isEmpty())
+        return shownText(d, asString());
     return asString();
 }
 
@@ -191,6 +207,8 @@ QString TDataSet::displayText(int pos, int field)
     }
     if (d.type == FieldType::Boolean)
         return v.toBool() ? u"True"_s : u"False"_s;
+    if (d.masked || !d.displayWords.isEmpty())
+        return shownText(d, v.toString());
     return v.toString();
 }
 

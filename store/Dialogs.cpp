@@ -69,6 +69,19 @@ bool Dialogs::confirm(Kind kind, const QString& text)
     return state().presenter.confirm(kind, text);
 }
 
+bool Dialogs::confirm(const Question& question)
+{
+    if (scripted() || !state().presenter.ask) {
+        if (!scripted() && state().presenter.confirm)
+            return state().presenter.confirm(question.kind, question.text);
+        remember({question.kind, question.title, question.text, question.defaultNo});
+        if (const auto a = takeAnswer<bool>())
+            return *a;
+        return false;
+    }
+    return state().presenter.ask(question);
+}
+
 std::optional<QString> Dialogs::input(const QString& title, const QString& prompt,
                                       const QString& defaultValue)
 {

@@ -18,12 +18,24 @@ struct Shown
     Kind kind = Kind::Plain;
     QString title;
     QString text;
+    bool defaultNo = false;
 };
 
 // A plain message with an OK button.
 void message(const QString& text);
 // A confirmation of the given kind with Yes and No; true for Yes.
 bool confirm(Kind kind, const QString& text);
+
+// A confirmation with its own title (empty: the program's name) and, for a question whose Yes loses
+// data, No as the button that Enter presses.
+struct Question
+{
+    Kind kind = Kind::Question;
+    QString title;
+    QString text;
+    bool defaultNo = false;
+};
+bool confirm(const Question& question);
 // An input box; nullopt when cancelled.
 std::optional<QString> input(const QString& title, const QString& prompt, const QString& defaultValue = {});
 
@@ -33,6 +45,7 @@ struct Presenter
     std::function<void(const QString&)> message;
     std::function<bool(Kind, const QString&)> confirm;
     std::function<std::optional<QString>(const QString&, const QString&, const QString&)> input;
+    std::function<bool(const Question&)> ask; // confirmations with a title or a default No
 };
 void setPresenter(Presenter presenter);
 

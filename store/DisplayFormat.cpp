@@ -1,6 +1,7 @@
 #include "DisplayFormat.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <cmath>
@@ -205,4 +206,16 @@ double ParseAmount(const QString& text, bool* ok)
     if (ok)
         *ok = valid;
     return value;
+}
+
+QString MaskResidentNumber(const QString& number)
+{
+    const QString text = number.trimmed();
+    static const QRegularExpression pattern(u"^(\\d{6})-?(\\d)(.*)$"_s);
+    if (const QRegularExpressionMatch m = pattern.match(text); m.hasMatch())
+        return m.captured(1) + u'-' + m.captured(2) + QString(std::max<qsizetype>(6, m.capturedLength(3)), u'*');
+    constexpr qsizetype Shown = 8;
+    if (text.size() <= Shown)
+        return text;
+    return text.left(Shown) + QString(text.size() - Shown, u'*');
 }

@@ -14,3 +14,8 @@ QString FormatAmount(double value);
 // The number in an amount field's text, its "," and blanks dropped; 0 for an empty text, and 0 with *ok false
 // for one that is not a number.
 double ParseAmount(const QString& text, bool* ok = nullptr);
+
+// A resident registration number as every screen but the input screens shows it: the birth date and the
+// sex digit, the rest starred ("800315-1234567" and "8003151234567" as "800315-1******"). A text that is
+// not such a number keeps its first eight characters and stars the rest.
+QString MaskResidentNumber(const QString& number);

@@ -1,5 +1,7 @@
 #include "Dm.h"
 
+#include "CaptionSets.h"
+
 #include "AppState.h"
 
 #include <QDir>
@@ -59,6 +61,12 @@ TDm::TDm(QObject* parent) : QObject(parent)
     DbRacaUsed->setIndexName(u"IGono_GDate"_s);
     for (TTable* detail : {DbVisit, DbRegistry, DbInout, DbInout3, DbRacaUsed})
         detail->setMaster(DbGomast, u"Gono"_s);
+    // The history tables' grids: columns the schema leaves without a Korean caption take the reports'
+    // captions, and the codes the reports hide stay hidden.
+    for (TTable* history : {DbVisit, DbRegistry, DbInout, DbInout3, DbInout2, DbRacaUsed}) {
+        if (const CaptionSet* set = CaptionSets::forTable(history->tableName()))
+            CaptionSets::apply(*history, *set, CaptionSets::Mode::FillMissing);
+    }
 
     QrAnalyze = new TQuery(Database, this);
     QrTotal = new TQuery(Database, this);

@@ -163,6 +163,7 @@ void TQuery::open()
         FieldDef f;
         f.name = rec.fieldName(i);
         f.type = typeOf(QVariant(rec.field(i).metaType()));
+        f.masked = Schema::isMaskedName(f.name);
         m_fields << f;
     }
     m_rows.clear();

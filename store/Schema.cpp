@@ -52,3 +52,13 @@ const TableDef* Schema::table(const QString& name)
     }
     return nullptr;
 }
+
+bool Schema::isMaskedName(const QString& fieldName)
+{
+    for (const TableDef& t : tables()) {
+        const FieldDef* f = t.field(fieldName);
+        if (f && f->masked)
+            return true;
+    }
+    return false;
+}

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+
 // The tables of the data folder described as data. Tables and indexes are created, checked and upgraded
 // from these definitions; nothing else in the program lists columns by hand.
 
@@ -24,6 +26,11 @@ struct FieldDef
     QString caption;       // column title in grids; empty shows the field name
     bool hidden = false;   // not shown in grids
     QString displayFormat; // numeric display format such as ",0.;-,0."
+    // A resident registration number: shown everywhere as its birth date and sex digit only
+    // ("800315-1******"); the input screens read the stored value in full.
+    bool masked = false;
+    // Words shown for stored codes (e.g. "True" shown as "유효"); codes not listed show as they are.
+    QList<std::pair<QString, QString>> displayWords;
 
     QString displayCaption() const { return caption.isEmpty() ? name : caption; }
     bool isNumeric() const
@@ -62,5 +69,9 @@ const QList<TableDef>& tables();
 
 // The table definition by name, case-insensitive; nullptr when unknown.
 const TableDef* table(const QString& name);
+
+// Whether a field of that name is masked in any table: a query's column carries no table, and a resident
+// number read through a report or an export must stay masked as it is in the grids.
+bool isMaskedName(const QString& fieldName);
 
 } // namespace Schema

@@ -5,6 +5,8 @@
 // The field lists of every table, one field a line. Captions, hidden marks and display formats live here
 // with the columns so that grids and the table engine read one source.
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Whole numbers with thousands separators and a leading minus; the grids use four spellings of it.
@@ -25,6 +27,16 @@ struct Field
     Field format(QStringView displayFormat) &&
     {
         def.displayFormat = displayFormat.toString();
+        return std::move(*this);
+    }
+    Field masked() &&
+    {
+        def.masked = true;
+        return std::move(*this);
+    }
+    Field words(QList<std::pair<QString, QString>> words) &&
+    {
+        def.displayWords = std::move(words);
         return std::move(*this);
     }
     operator FieldDef() const { return def; }
@@ -130,7 +142,7 @@ QList<TableDef> build()
             str(u"Tel1", 15, u"전화"),
             str(u"Tel2", 15, u"전화"),
             str(u"Tel3", 15, u"전화"),
-            str(u"Juno", 14, u"주민등록번호"),
+            str(u"Juno", 14, u"주민등록번호").masked(),
             str(u"BirthDay", 10, u"생 일"),
             str(u"Em", 2, u"양음"),
             str(u"yBirthDay", 10, u"올해생일"),
@@ -158,7 +170,7 @@ QList<TableDef> build()
                    str(u"Name", 20, u"성명"),
                    str(u"NameEng", 20, u"영문"),
                    str(u"Gubun", 8, u"회원구분"),
-                   str(u"Juno", 14, u"주민등록번호"),
+                   str(u"Juno", 14, u"주민등록번호").masked(),
                    str(u"BirthDay", 10, u"생일"),
                    str(u"bEm", 2, u"양음(생)"),
                    str(u"yBirthDay", 10, u"올해생일"),
@@ -202,7 +214,9 @@ QList<TableDef> build()
                    str(u"Raca2Start", 10).hidden(),
                    str(u"Raca2End", 10).hidden(),
                    str(u"Cloth", 8, u"대여"),
-                   str(u"Status", 10, u"상태"),
+                   // The member's status as the registration rules store it, in words on screen.
+                   str(u"Status", 10, u"상태")
+                       .words({{u"Anyall"_s, u"일반"_s}, {u"True"_s, u"유효"_s}, {u"False"_s, u"만료"_s}}),
                    str(u"imgpath", 255).hidden(),
                    memo(u"Memo", 10, u"메모").hidden(),
                },

@@ -42,3 +42,21 @@ bool ColumnLayout::restore(QHeaderView* header, const QString& section, const QS
     header->restoreState(before);
     return false;
 }
+
+void ColumnLayout::fitCaptions(QHeaderView* header, const QHash<int, QString>& samples)
+{
+    const QAbstractItemModel* model = header->model();
+    if (!model)
+        return;
+    // The header's margins and sort marker on either side of the caption, a cell's beside its text.
+    constexpr int CaptionPadding = 24;
+    constexpr int CellPadding = 12;
+    for (int i = 0; i < header->count(); ++i) {
+        const QString caption = model->headerData(i, header->orientation(), Qt::DisplayRole).toString();
+        int width = header->fontMetrics().horizontalAdvance(caption) + CaptionPadding;
+        if (const auto sample = samples.constFind(i); sample != samples.cend())
+            width = std::max(width, header->fontMetrics().horizontalAdvance(*sample) + CellPadding);
+        if (header->sectionSize(i) < width)
+            header->resizeSection(i, width);
+    }
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 
 class QHeaderView;
@@ -14,5 +15,9 @@ bool save(const QHeaderView* header, const QString& section, const QString& key 
 // more columns than the model now has, leaves the header as it is and returns false. A state of fewer
 // columns (one added since) is applied: the new columns come in at their defaults.
 bool restore(QHeaderView* header, const QString& section, const QString& key = QStringLiteral("Columns"));
+
+// Widens every column narrower than its caption or than the given sample texts (by column), so that
+// nothing is cut before the operator has arranged the grid. Call it before restore.
+void fitCaptions(QHeaderView* header, const QHash<int, QString>& samples = {});
 
 } // namespace ColumnLayout

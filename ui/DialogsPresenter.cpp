@@ -3,6 +3,7 @@
 #include "Dialogs.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -28,11 +29,26 @@ QMessageBox::Icon iconOf(Dialogs::Kind kind)
     return QMessageBox::NoIcon;
 }
 
+// A box is as wide as its text, and a window manager cuts a longer title: widen the box to its title.
+// The title bar's buttons and margins take about this much beside the title.
+constexpr int TitleBarExtra = 120;
+
+void fitTitle(QMessageBox& box)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid)
+        return;
+    const int width = box.fontMetrics().horizontalAdvance(box.windowTitle()) * 6 / 5 + TitleBarExtra;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+
 void showMessage(const QString& text)
 {
     QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text, QMessageBox::Ok,
                     QApplication::activeWindow());
     box.button(QMessageBox::Ok)->setText(u"확인"_s);
+    fitTitle(box);
     box.exec();
 }
 
@@ -44,6 +60,20 @@ bool askConfirm(Dialogs::Kind kind, const QString& text)
     box.button(QMessageBox::No)->setText(u"아니오"_s);
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::No);
+    fitTitle(box);
+    return box.exec() == QMessageBox::Yes;
+}
+
+bool askQuestion(const Dialogs::Question& question)
+{
+    QMessageBox box(iconOf(question.kind),
+                    question.title.isEmpty() ? QApplication::applicationDisplayName() : question.title,
+                    question.text, QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
+    box.button(QMessageBox::Yes)->setText(u"예"_s);
+    box.button(QMessageBox::No)->setText(u"아니오"_s);
+    box.setDefaultButton(question.defaultNo ? QMessageBox::No : QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::No);
+    fitTitle(box);
     return box.exec() == QMessageBox::Yes;
 }
 
@@ -56,6 +86,7 @@ std::optional<QString> askInput(const QString& title, const QString& prompt, con
     box.setTextValue(defaultValue);
     box.setOkButtonText(u"확인"_s);
     box.setCancelButtonText(u"취소"_s);
+    box.setMinimumWidth(box.fontMetrics().horizontalAdvance(title) * 6 / 5 + TitleBarExtra);
     if (box.exec() != QDialog::Accepted)
         return std::nullopt;
     return box.textValue();
@@ -65,5 +96,5 @@ std::optional<QString> askInput(const QString& title, const QString& prompt, con
 
 void installDialogsPresenter()
 {
-    Dialogs::setPresenter({showMessage, askConfirm, askInput});
+    Dialogs::setPresenter({showMessage, askConfirm, askInput, askQuestion});
 }

@@ -6,10 +6,16 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QTextEdit>
+#include <QToolButton>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
@@ -100,24 +106,83 @@ void KeyNavigator::setChoiceList(QWidget* field, std::function<bool()> open)
         new ChoiceListHook(field, std::move(open));
 }
 
-bool KeyNavigator::moveFocus(QWidget* screen, QWidget* from, bool forward)
+namespace {
+
+bool takesFocus(QWidget* screen, QWidget* w)
 {
-    QWidget* const window = screen->window();
+    if (w != screen && !screen->isAncestorOf(w))
+        return false;
+    // Parts of compound widgets carry a focus proxy; the compound itself is the field.
+    if ((w->focusPolicy() & Qt::TabFocus) != Qt::TabFocus || w->focusProxy())
+        return false;
+    return w->isEnabled() && w->isVisibleTo(screen->window());
+}
+
+QWidget* nextField(QWidget* screen, QWidget* from, bool forward)
+{
     QWidget* w = from;
     for (;;) {
         w = forward ? w->nextInFocusChain() : w->previousInFocusChain();
         if (!w || w == from)
-            return false;
-        if (w != screen && !screen->isAncestorOf(w))
-            continue;
-        // Parts of compound widgets carry a focus proxy; the compound itself is the field.
-        if ((w->focusPolicy() & Qt::TabFocus) != Qt::TabFocus || w->focusProxy())
-            continue;
-        if (!w->isEnabled() || !w->isVisibleTo(window))
-            continue;
-        w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-        return true;
+            return nullptr;
+        if (takesFocus(screen, w))
+            return w;
     }
+}
+
+// The tab page holding a field, inside screen, with its tab widget.
+std::pair<QTabWidget*, QWidget*> tabPageOf(QWidget* screen, QWidget* field)
+{
+    for (QWidget* w = field; w && w != screen; w = w->parentWidget()) {
+        auto* stack = qobject_cast<QStackedWidget*>(w->parentWidget());
+        if (!stack)
+            continue;
+        if (auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget()); tabs && tabs->indexOf(w) >= 0)
+            return {tabs, w};
+    }
+    return {nullptr, nullptr};
+}
+
+// From the last field of a tab page, forward goes on to the first field of the next page that has one.
+bool moveToNextTab(QWidget* screen, QWidget* from, QWidget* next)
+{
+    const auto [tabs, page] = tabPageOf(screen, from);
+    if (!tabs || (next && page->isAncestorOf(next)))
+        return false;
+    for (int i = tabs->indexOf(page) + 1; i < tabs->count(); ++i) {
+        if (!tabs->isTabEnabled(i))
+            continue;
+        QWidget* nextPage = tabs->widget(i);
+        // The chain's order decides what comes first on the page.
+        QWidget* w = nextPage;
+        for (;;) {
+            w = w->nextInFocusChain();
+            if (!w || w == nextPage)
+                break;
+            if (nextPage->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus &&
+                !w->focusProxy() && w->isEnabled() && !w->isHidden()) {
+                tabs->setCurrentIndex(i);
+                w->setFocus(Qt::TabFocusReason);
+                return true;
+            }
+            if (w == screen->window())
+                break;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+bool KeyNavigator::moveFocus(QWidget* screen, QWidget* from, bool forward)
+{
+    QWidget* const next = nextField(screen, from, forward);
+    if (forward && moveToNextTab(screen, from, next))
+        return true;
+    if (!next)
+        return false;
+    next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 bool KeyNavigator::eventFilter(QObject* watched, QEvent* event)
@@ -190,7 +255,20 @@ bool KeyNavigator::inputKey(QWidget* receiver, int key)
 
 bool KeyNavigator::enterOn(QWidget* field)
 {
-    if (isMultiLine(field) || qobject_cast<QAbstractButton*>(field))
+    if (isMultiLine(field))
+        return false;
+    // Enter presses a focused button (the desk is worked without a mouse); on a check box it moves on.
+    if (qobject_cast<QPushButton*>(field) || qobject_cast<QToolButton*>(field)) {
+        auto* button = static_cast<QAbstractButton*>(field);
+        if (button->isEnabled())
+            button->click();
+        return true;
+    }
+    if (qobject_cast<QCheckBox*>(field) || qobject_cast<QRadioButton*>(field)) {
+        moveFocus(m_screen, field, true);
+        return true;
+    }
+    if (qobject_cast<QAbstractButton*>(field))
         return false;
     if (ChoiceListHook* hook = choiceListOf(field)) {
         const QPointer<KeyNavigator> self(this);
@@ -219,6 +297,12 @@ void KeyNavigator::openCombo(QComboBox* combo)
     m_openedCombo = combo;
     connect(combo, &QComboBox::activated, this, &KeyNavigator::comboActivated, Qt::UniqueConnection);
     combo->showPopup();
+    // The list opens on the combo's value, highlighted, so one Down goes to the value after it.
+    QAbstractItemView* view = combo->view();
+    const QModelIndex current = combo->model()->index(std::max(0, combo->currentIndex()), combo->modelColumn(),
+                                                      combo->rootModelIndex());
+    view->selectionModel()->setCurrentIndex(current, QItemSelectionModel::ClearAndSelect);
+    view->scrollTo(current);
 }
 
 void KeyNavigator::comboActivated()

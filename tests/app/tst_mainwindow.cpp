@@ -220,17 +220,44 @@ private Q_SLOTS:
         QVERIFY(main.action(u"mnuReport"_s)->isEnabled());
         QCOMPARE(main.panel(1)->text(), u"owner"_s);
 
-        // A cancelled log-off keeps the last operator shown but nobody logged in: no closing steps.
-        setSetup(u"2025-06-15"_s, 0);
-        LoginStep = loginAs(QString(), QString());
+        // While logged off nothing is open and nobody is shown; a cancelled login asks whether to end the
+        // program, and No asks for the login again.
+        int logins = 0;
+        bool openDuringLogin = true;
+        LoginStep = [&](QWidget*) {
+            ++logins;
+            openDuringLogin = main.action(u"Account"_s)->isEnabled() || main.action(u"Exit"_s)->isEnabled() ||
+                              !main.panel(1)->text().isEmpty();
+            return logins == 2 && loginAs(u"clerk"_s, u"기능제한"_s)(nullptr);
+        };
+        Dialogs::queueConfirm(false);
         main.action(u"LogOff"_s)->trigger();
-        QCOMPARE(main.panel(1)->text(), u"owner"_s);
-        QCOMPARE(main.panel(3)->text(), u"제한없음"_s);
-        QVERIFY(main.action(u"Account"_s)->isEnabled());
-        main.action(u"Exit"_s)->trigger();
-        QVERIFY(!main.isVisible());
-        QCOMPARE(iniValue(u"LastExec"_s, u"0"_s), u"-"_s);
+        QCOMPARE(logins, 2);
+        QVERIFY(!openDuringLogin);
+        QVERIFY(main.isVisible());
+        QCOMPARE(main.panel(1)->text(), u"clerk"_s);
+        QVERIFY(!main.action(u"Account"_s)->isEnabled());
+        QVERIFY(main.action(u"Exit"_s)->isEnabled());
+        QCOMPARE(Dialogs::shown().size(), 1);
+        QCOMPARE(Dialogs::shown()[0].text, TFrmMain::endQuestionText());
+        QVERIFY(Dialogs::shown()[0].defaultNo);
         QCOMPARE(backupShown, 0);
+        QCOMPARE(iniValue(u"LastExec"_s, u"0"_s), u"-"_s);
+    }
+
+    // Ending the program from the login of a log-off is an ordinary exit: the year mark and the due
+    // automatic backup.
+    void endingAtTheLogOffLoginIsAnOrdinaryExit()
+    {
+        setSetup(u"2025-06-01"_s, 7);
+        TFrmMain main;
+        start(main, u"owner"_s, u"제한없음"_s);
+        LoginStep = loginAs(QString(), QString());
+        Dialogs::queueConfirm(true);
+        main.action(u"LogOff"_s)->trigger();
+        QVERIFY(!main.isVisible());
+        QCOMPARE(iniValue(u"LastExec"_s, u"0"_s), u"2025-06-15"_s);
+        QCOMPARE(backupShown, 1);
     }
 
     void cancelledLoginEndsAtFirstActivation()

@@ -190,8 +190,11 @@ private Q_SLOTS:
         QTest::addColumn<RestoreResult::Outcome>("outcome");
         QTest::addColumn<QString>("reason");
         QTest::addColumn<bool>("safety"); // whether the safety archive was made before the refusal
+        QTest::addColumn<qint64>("free"); // the data folder's free disk space; -1 for the real one
 
         const qint64 big = qint64(16) << 30;
+        const qint64 disk = -1;
+        const qint64 mib = qint64(1) << 20;
         const auto refused = RestoreResult::Outcome::Refused;
         // Every hostile archive also carries a harmless Memo.txt first, which must not reach the data folder.
         auto zipOf = [](const QString& entries) -> QString {
@@ -209,42 +212,42 @@ struct.pack_into('<I', d, central + 24, 100)
 open(p, 'wb').write(d)
 )"_s;
         QTest::newRow("parent") << zipOf(u"z.writestr('../x', b'evil')"_s) << qint64(10000) << big << refused
-                                << u"상위 폴더(..)를 가리키는 항목이 있습니다 : ../x"_s << false;
+                                << u"상위 폴더(..)를 가리키는 항목이 있습니다 : ../x"_s << false << disk;
         QTest::newRow("parent windows")
             << zipOf(u"z.writestr('..\\\\x', b'evil')"_s) << qint64(10000) << big << refused
-            << u"상위 폴더(..)를 가리키는 항목이 있습니다 : ..\\x"_s << false;
+            << u"상위 폴더(..)를 가리키는 항목이 있습니다 : ..\\x"_s << false << disk;
         QTest::newRow("absolute") << zipOf(u"z.writestr('/abs', b'evil')"_s) << qint64(10000) << big
-                                  << refused << u"절대 경로로 된 항목이 있습니다 : /abs"_s << false;
+                                  << refused << u"절대 경로로 된 항목이 있습니다 : /abs"_s << false << disk;
         QTest::newRow("drive") << zipOf(u"z.writestr('C:\\\\x', b'evil')"_s) << qint64(10000) << big
-                               << refused << u"드라이브 경로로 된 항목이 있습니다 : C:\\x"_s << false;
+                               << refused << u"드라이브 경로로 된 항목이 있습니다 : C:\\x"_s << false << disk;
         QTest::newRow("symlink") << zipOf(u"i = zipfile.ZipInfo('Notes.dat')\ni.create_system = "
                                           u"3\ni.external_attr = 0o120777 << 16\n"
                                           u"z.writestr(i, '/etc/passwd')"_s)
                                  << qint64(10000) << big << refused << u"링크 항목이 있습니다 : Notes.dat"_s
-                                 << false;
+                                 << false << disk;
         QTest::newRow("folder") << zipOf(u"z.mkdir('Drivana.db')"_s) << qint64(10000) << big << refused
-                                << u"폴더 항목이 있습니다 : Drivana.db/"_s << false;
+                                << u"폴더 항목이 있습니다 : Drivana.db/"_s << false << disk;
         QTest::newRow("duplicate") << zipOf(u"z.writestr('Memo.txt', b'twice')"_s) << qint64(10000) << big
-                                   << refused << u"같은 이름의 항목이 두 번 이상 있습니다."_s << false;
+                                   << refused << u"같은 이름의 항목이 두 번 이상 있습니다."_s << false << disk;
         QTest::newRow("duplicate by folder and case")
             << zipOf(u"z.writestr('sub/MEMO.TXT', b'again')"_s) << qint64(10000) << big << refused
-            << u"같은 이름의 항목이 두 번 이상 있습니다 : MEMO.TXT"_s << false;
+            << u"같은 이름의 항목이 두 번 이상 있습니다 : MEMO.TXT"_s << false << disk;
         QTest::newRow("side file") << zipOf(u"z.writestr('Drivana.db-wal', b'frames')"_s) << qint64(10000)
                                    << big << refused
                                    << u"데이터베이스 보조 파일은 복구할 수 없습니다 : Drivana.db-wal"_s
-                                   << false;
+                                   << false << disk;
         QTest::newRow("control character")
             << zipOf(u"z.writestr('a\\x01b', b'evil')"_s) << qint64(10000) << big << refused
-            << u"파일 이름으로 쓸 수 없는 항목이 있습니다 : a?b"_s << false;
+            << u"파일 이름으로 쓸 수 없는 항목이 있습니다 : a?b"_s << false << disk;
         QTest::newRow("too many entries")
             << zipOf(u"for n in range(4): z.writestr('f%d' % n, b'x')"_s) << qint64(3) << big << refused
-            << u"항목이 너무 많습니다 (3개 초과)."_s << false;
+            << u"항목이 너무 많습니다 (3개 초과)."_s << false << disk;
         QTest::newRow("declared too big")
             << zipOf(zeros) << qint64(10000) << qint64(1 << 20) << refused
-            << u"압축을 풀면 허용된 크기를 넘는 항목이 있습니다 : Zeros.dat"_s << false;
+            << u"압축을 풀면 허용된 크기를 넘는 항목이 있습니다 : Zeros.dat"_s << false << disk;
         QTest::newRow("inflates past its header")
             << zipOf(zeros) + forgeSize << qint64(10000) << qint64(1 << 20) << refused
-            << u"압축을 풀면 허용된 크기를 넘는 항목이 있습니다 : Zeros.dat"_s << true;
+            << u"압축을 풀면 허용된 크기를 넘는 항목이 있습니다 : Zeros.dat"_s << true << disk;
         QTest::newRow("bad crc") << uR"(
 z = zipfile.ZipFile(p, 'w')
 z.writestr('Memo.txt', b'evil')
@@ -254,17 +257,38 @@ d = bytearray(open(p, 'rb').read())
 d[d.find(b'A' * 1000) + 500] = ord('B')
 open(p, 'wb').write(d)
 )"_s << qint64(10000) << big << refused
-                                 << u"CRC 검사에 실패한 항목이 있습니다 : Notes.dat"_s << true;
+                                 << u"CRC 검사에 실패한 항목이 있습니다 : Notes.dat"_s << true << disk;
         QTest::newRow("truncated")
             << zipOf(u"z.writestr('Notes.dat', bytes(range(256)) * 64)"_s) +
                    u"d = open(p, 'rb').read()\nopen(p, 'wb').write(d[:len(d) // 2])\n"_s
-            << qint64(10000) << big << refused << u"ZIP 압축 파일이 아니거나 손상된 파일입니다."_s << false;
+            << qint64(10000) << big << refused << u"ZIP 압축 파일이 아니거나 손상된 파일입니다."_s << false << disk;
         QTest::newRow("not a zip") << u"open(p, 'wb').write(b'Drivana backup? no.' * 10)"_s << qint64(10000)
                                    << big << refused << u"ZIP 압축 파일이 아니거나 손상된 파일입니다."_s
-                                   << false;
+                                   << false << disk;
         QTest::newRow("database that does not open")
             << zipOf(u"z.writestr('Drivana.db', b'not a database ' * 1000)"_s) << qint64(10000) << big
-            << RestoreResult::Outcome::Unusable << RestoreJob::unusableMessage() << true;
+            << RestoreResult::Outcome::Unusable << RestoreJob::unusableMessage() << true << disk;
+    
+        // Bytes that do not pack, so that only the disk stops them; the margin is 1 MB.
+        const QString noise = u"z.writestr('Noise.dat', __import__('random').Random(7).randbytes(4 << 20))"_s;
+        QTest::newRow("declared bytes beyond the free space")
+            << zipOf(noise) << qint64(10000) << big << refused
+            << u"자료 폴더의 디스크 공간이 부족합니다. (필요 6 MB, 남은 공간 5 MB)"_s << false << 5 * mib;
+        QTest::newRow("real bytes beyond the free space")
+            << zipOf(noise) + forgeSize << qint64(10000) << big << refused
+            << u"자료 폴더의 디스크 공간이 부족합니다."_s << true << 3 * mib;
+        QTest::newRow("compression ratio")
+            << zipOf(zeros) << qint64(10000) << big << refused
+            << u"압축률이 비정상적으로 높은 항목이 있습니다 : Zeros.dat"_s << false << disk;
+        QTest::newRow("compression ratio hidden by the header")
+            << zipOf(zeros) + forgeSize << qint64(10000) << big << refused
+            << u"압축률이 비정상적으로 높은 항목이 있습니다 : Zeros.dat"_s << true << disk;
+        // Python cuts a name at a NUL, so the NUL is patched into both stored copies of the name.
+        QTest::newRow("NUL in a name")
+            << zipOf(u"z.writestr('Notes.dat_x', b'evil')"_s) +
+                   u"d = open(p, 'rb').read()\nopen(p, 'wb').write(d.replace(b'Notes.dat_x', b'Notes.dat\\x00x'))\n"_s
+            << qint64(10000) << big << refused << u"파일 이름으로 쓸 수 없는 항목이 있습니다 : Notes.dat?x"_s
+            << false << disk;
     }
 
     // Each hostile archive is refused whole, the tables are never closed and the data folder is byte for
@@ -277,6 +301,7 @@ open(p, 'wb').write(d)
         QFETCH(RestoreResult::Outcome, outcome);
         QFETCH(QString, reason);
         QFETCH(bool, safety);
+        QFETCH(qint64, free);
 
         Desk desk;
         QVERIFY(desk.live.open());
@@ -298,7 +323,10 @@ open(p, 'wb').write(d)
         limits.maxEntries = maxEntries;
         limits.maxTotalBytes = maxBytes;
         limits.maxEntryBytes = maxBytes;
+        limits.spaceMargin = qint64(1) << 20;
         restore.setLimits(limits);
+        if (free >= 0)
+            restore.setFreeSpace([free](const QString&) { return free; });
         const RestoreResult result = restore.run();
 
         QCOMPARE(int(result.outcome), int(outcome));

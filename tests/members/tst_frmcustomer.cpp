@@ -1,5 +1,6 @@
 #include "AppState.h"
 #include "DeskFixture.h"
+#include "DeskCommands.h"
 #include "Dialogs.h"
 #include "IniFile.h"
 #include "ProgramFolder.h"
@@ -218,6 +219,18 @@ private Q_SLOTS:
         QTest::mouseClick(child<QPushButton>(desk, u"btnNew"_s), Qt::LeftButton);
         QCOMPARE(calls, (QStringList{u"newMember 김민준"_s, u"newMember 박지우"_s}));
         QCOMPARE(Dialogs::shown().size(), 1); // no question for a new name
+
+        // An empty or blank name is refused and asked again; nothing is opened for it.
+        Dialogs::clearShown();
+        Dialogs::queueInput(QString());
+        Dialogs::queueInput(u" \u3000 "_s);
+        Dialogs::queueInput(u"최유나"_s);
+        QTest::keyClick(members, Qt::Key_Insert);
+        QCOMPARE(calls.last(), u"newMember 최유나"_s);
+        QCOMPARE(calls.size(), 3);
+        QCOMPARE(Dialogs::shownTexts(),
+                 (QStringList{u"성명을 입력하세요"_s, DeskCommands::BlankNameText, u"성명을 입력하세요"_s,
+                              DeskCommands::BlankNameText, u"성명을 입력하세요"_s}));
     }
 
     void deleteActsOnTheFocusedGrid()
@@ -244,6 +257,9 @@ private Q_SLOTS:
         Dialogs::queueConfirm(false);
         QTest::mouseClick(child<QPushButton>(desk, u"btnDelete"_s), Qt::LeftButton);
         QCOMPARE(Dialogs::shownTexts().last(), u"고객의 모든 자료가 삭제됩니다.\r\r삭제 할까요?"_s);
+        // The member is named in the title, and Enter would answer No.
+        QCOMPARE(Dialogs::shown().last().title, u"회원 삭제 : 000002 김민준"_s);
+        QVERIFY(Dialogs::shown().last().defaultNo);
         QCOMPARE(Dm->DbGomast->recordCount(), 3);
 
         Dialogs::queueConfirm(true);
@@ -355,21 +371,29 @@ private Q_SLOTS:
             desk.setWindowState(Qt::WindowNoState);
             QVERIFY(showActive(desk));
             desk.resize(1000, 700);
-            QTRY_COMPARE(child<QWidget>(desk, u"BottomPanel"_s)->height(),
-                         child<QWidget>(desk, u"PageControl"_s)->height() - 385);
+            // The member list has most of the height, and keeps it as the window grows.
+            auto* split = child<QSplitter>(desk, u"DeskSplitter"_s);
+            QTRY_VERIFY(split->sizes().value(1) >= 120);
+            QVERIFY(split->sizes().value(0) > 2 * split->sizes().value(1) - 10);
+            const int histories = split->sizes().value(1);
+            desk.resize(1000, 800);
+            QTRY_COMPARE(split->sizes().value(1), histories);
             QCOMPARE(child<QSplitter>(desk, u"VisitSplitter"_s)->sizes().value(0), 300);
             grid(desk, u"DBGridCust"_s)->horizontalHeader()->resizeSection(1, 222);
             child<QSplitter>(desk, u"VisitSplitter"_s)->setSizes({260, 600});
+            split->setSizes({split->height() - 250, 250});
             desk.reject();
         }
         TIniFile ini(ProgramFolder::file(u"Drivana.ini"_s));
         QCOMPARE(ini.readInteger(u"VWidth"_s, u"0"_s), 260);
+        QCOMPARE(ini.readInteger(u"HHeight"_s, u"0"_s), 250);
         for (const QString& s : {u"CUST"_s, u"PROREG"_s, u"SALES"_s, u"COUPONE"_s, u"TICKET"_s, u"LOCKER"_s})
             QVERIFY2(ini.sectionExists(s), qPrintable(s));
         TFrmCustomer desk(recordingHooks());
         QVERIFY(showActive(desk));
         QCOMPARE(grid(desk, u"DBGridCust"_s)->horizontalHeader()->sectionSize(1), 222);
         QCOMPARE(child<QSplitter>(desk, u"VisitSplitter"_s)->sizes().value(0), 260);
+        QTRY_COMPARE(child<QSplitter>(desk, u"DeskSplitter"_s)->sizes().value(1), 250);
     }
 
     void lockerTabsShowTheBanks()

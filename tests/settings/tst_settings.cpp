@@ -150,6 +150,11 @@ private Q_SLOTS:
         QCOMPARE(child<QLineEdit>(&frm, u"edBackupPath"_s)->text(), f.folder.file(u"Backup"_s));
         QVERIFY(child<QCheckBox>(&frm, u"chkAutoUpdate"_s)->isChecked());
         QVERIFY(Dialogs::shownTexts().isEmpty());
+        // Opened at a size that shows every field, the backup folder's path whole.
+        auto* path = child<QLineEdit>(&frm, u"edBackupPath"_s);
+        QVERIFY(frm.width() >= frm.sizeHint().width());
+        QVERIFY2(path->width() >= path->fontMetrics().horizontalAdvance(path->text()) + 8,
+                 qPrintable(u"%1 for %2"_s.arg(path->width()).arg(path->text())));
     }
 
     void duplicatePorts_data()
@@ -307,8 +312,15 @@ private Q_SLOTS:
             QTest::keyClicks(QApplication::focusWidget(), u"123-45-67890"_s);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
             QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(w, u"edUptae"_s));
-            retype(child<QLineEdit>(w, u"edJuso1"_s), u"서울시 중구"_s);
-            QTest::mouseClick(child<QPushButton>(w, u"btnApply"_s), Qt::LeftButton);
+            // A Korean address line of its forty bytes shows whole.
+            auto* juso = child<QLineEdit>(w, u"edJuso1"_s);
+            retype(juso, u"서울특별시 중구 세종대로 열한길 연습장"_s);
+            QVERIFY(juso->width() > juso->fontMetrics().horizontalAdvance(juso->text()));
+            retype(juso, u"서울시 중구"_s);
+            // Enter on the focused "적용" presses it, as F9 does anywhere on the screen.
+            auto* apply = child<QPushButton>(w, u"btnApply"_s);
+            apply->setFocus();
+            QTest::keyClick(apply, Qt::Key_Return);
         });
         TFrmUser::execute();
         QCOMPARE(f.rows(u"User"_s), 1);
@@ -327,6 +339,14 @@ private Q_SLOTS:
         QCOMPARE(f.rows(u"User"_s), 1);
         QCOMPARE(f.stored(u"User"_s, u"Sangho"_s), u"푸른연습장"_s);
         QCOMPARE(f.dm->DbUser->field(u"Sangho"_s).asString(), u"푸른연습장"_s);
+
+        whenModalShown([](QWidget* w) {
+            auto* tel = child<QLineEdit>(w, u"edTel"_s);
+            retype(tel, u"02-123-4567"_s);
+            QTest::keyClick(tel, Qt::Key_F9);
+        });
+        TFrmUser::execute();
+        QCOMPARE(f.stored(u"User"_s, u"Tel"_s), u"02-123-4567"_s);
     }
 
     void saleInfo_data()

@@ -1,4 +1,5 @@
 #include "AppState.h"
+#include "DisplayFormat.h"
 #include "Dm.h"
 #include "EngineError.h"
 #include "Startup.h"
@@ -120,6 +121,79 @@ private Q_SLOTS:
         dm->QrAnalyze->next();
         QCOMPARE(dm->QrAnalyze->field(u"SUMPAY"_s).displayText(), u"-2,501"_s);
         QCOMPARE(dm->QrAnalyze->field(u"Gdate"_s).displayText(), u"2026-12-02"_s);
+    }
+
+    // Resident numbers show masked wherever a value is shown (grids through the row text, a field's
+    // display text, a query's column), the stored value stays whole for the input screens; the member's
+    // status shows in words.
+    void residentNumbersMaskedAndStatusInWords()
+    {
+        dm->DbGomast->append();
+        dm->DbGomast->field(u"Gono"_s).setAsString(u"000001"_s);
+        dm->DbGomast->field(u"Juno"_s).setAsString(u"800315-1234567"_s);
+        dm->DbGomast->field(u"Status"_s).setAsString(u"True"_s);
+        dm->DbGomast->post();
+        dm->DbDamdang->append();
+        dm->DbDamdang->field(u"Juno"_s).setAsString(u"7501012345678"_s);
+        dm->DbDamdang->post();
+
+        TTable* members = dm->DbGomast;
+        const int juno = members->fieldIndex(u"Juno"_s);
+        QCOMPARE(members->field(u"Juno"_s).asString(), u"800315-1234567"_s);
+        QCOMPARE(members->field(u"Juno"_s).displayText(), u"800315-1******"_s);
+        QCOMPARE(members->displayText(members->recNo(), juno), u"800315-1******"_s);
+        QCOMPARE(members->field(u"Status"_s).asString(), u"True"_s);
+        QCOMPARE(members->displayText(members->recNo(), members->fieldIndex(u"Status"_s)), u"유효"_s);
+        QCOMPARE(dm->DbDamdang->field(u"Juno"_s).displayText(), u"750101-2******"_s);
+
+        dm->QrAnalyze->setSql(u"SELECT G.Juno, G.Name FROM Gomast G UNION ALL SELECT Juno, DamdangName FROM "
+                              "Damdang ORDER BY 1 DESC"_s);
+        dm->QrAnalyze->open();
+        QCOMPARE(dm->QrAnalyze->field(u"Juno"_s).displayText(), u"800315-1******"_s);
+        QCOMPARE(dm->QrAnalyze->displayText(1, 0), u"750101-2******"_s);
+        QCOMPARE(dm->QrAnalyze->field(u"Juno"_s).asString(), u"800315-1234567"_s);
+    }
+
+    void maskResidentNumber_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("with hyphen") << u"800315-1234567"_s << u"800315-1******"_s;
+        QTest::newRow("digits only") << u"8003152234567"_s << u"800315-2******"_s;
+        QTest::newRow("blanks around") << u" 800315-1234567 "_s << u"800315-1******"_s;
+        QTest::newRow("cut short after the sex digit") << u"800315-1"_s << u"800315-1******"_s;
+        QTest::newRow("birth date only") << u"800315"_s << u"800315"_s;
+        QTest::newRow("not a number") << u"abcdefgh-12345"_s << u"abcdefgh******"_s;
+        QTest::newRow("empty") << QString() << QString();
+    }
+    void maskResidentNumber()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        QCOMPARE(MaskResidentNumber(stored), shown);
+    }
+
+    // The history tables' grids show no field names: the reports' captions fill what the schema leaves,
+    // the codes they hide stay hidden, and a caption of the schema is kept.
+    void historyColumnsAllHaveKoreanCaptions()
+    {
+        for (TTable* t : {dm->DbVisit, dm->DbRegistry, dm->DbInout, dm->DbInout3, dm->DbInout2, dm->DbRacaUsed}) {
+            for (const FieldDef& f : t->fieldDefs()) {
+                if (f.hidden)
+                    continue;
+                const QString caption = f.displayCaption();
+                const bool korean = std::any_of(caption.cbegin(), caption.cend(),
+                                                [](QChar c) { return c.unicode() >= 0xac00; });
+                QVERIFY2(korean, qPrintable(t->tableName() + u'.' + f.name + u" shows "_s + caption));
+            }
+        }
+        QCOMPARE(dm->DbRegistry->fieldDef(dm->DbRegistry->fieldIndex(u"ProgramCode"_s)).caption, u"코드"_s);
+        for (const auto& [table, field] :
+             {std::pair{dm->DbRegistry, u"GubunCode"_s}, std::pair{dm->DbRegistry, u"DamdangNo"_s},
+              std::pair{dm->DbInout, u"SangCode"_s}, std::pair{dm->DbRacaUsed, u"GMonth"_s}})
+            QVERIFY2(table->fieldDef(table->fieldIndex(field)).hidden, qPrintable(field));
+        QCOMPARE(dm->DbInout3->fieldDef(dm->DbInout3->fieldIndex(u"GDate"_s)).caption, u"판매일"_s);
+        QCOMPARE(dm->DbRacaUsed->fieldDef(dm->DbRacaUsed->fieldIndex(u"Gtime"_s)).caption, u"시간"_s);
     }
 
     void translation_data()

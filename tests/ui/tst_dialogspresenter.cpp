@@ -137,6 +137,30 @@ private Q_SLOTS:
         QCOMPARE(seen.buttons, (QStringList{u"아니오"_s, u"예"_s}));
     }
 
+    // A question that loses data names what it is about in its title, and Enter answers No; a title
+    // longer than the text still fits the box.
+    void titledQuestionDefaultsToNo()
+    {
+        const QString title = u"회원 삭제 : 00000042 홍길동 (방문, 등록, 판매 내역 포함)"_s;
+        BoxSeen seen;
+        int width = 0;
+        int titleWidth = 0;
+        whenModalShown([&](QWidget* box) {
+            seen = look(box);
+            width = box->width();
+            titleWidth = box->fontMetrics().horizontalAdvance(title);
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        QVERIFY(!Dialogs::confirm({Dialogs::Kind::Question, title, u"삭제 할까요?"_s, true}));
+        QCOMPARE(seen.title, title);
+        QCOMPARE(seen.text, u"삭제 할까요?"_s);
+        QCOMPARE(seen.buttons, (QStringList{u"아니오"_s, u"예"_s}));
+        QVERIFY2(width > titleWidth, qPrintable(u"%1 <= %2"_s.arg(width).arg(titleWidth)));
+
+        whenModalShown([&](QWidget* box) { QTest::keyClick(box, Qt::Key_Return); });
+        QVERIFY(Dialogs::confirm({Dialogs::Kind::Question, {}, u"계속할까요?"_s, false}));
+    }
+
     void inputBox()
     {
         QString title;

@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QStandardItemModel>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <QVBoxLayout>
@@ -166,6 +167,90 @@ private Q_SLOTS:
         QTRY_VERIFY(!form.combo->view()->isVisible());
         QCOMPARE(form.combo->currentText(), u"쿠폰회원"_s);
         QTRY_COMPARE(focusName(), u"spin"_s);
+    }
+
+    // The list opens on the combo's value, highlighted: one Down goes to the value right after it.
+    void comboListOpensOnItsValueHighlighted()
+    {
+        Form form;
+        KeyNavigator::install(&form.dialog, KeyNavigator::InputScreen);
+        QVERIFY(form.show());
+        form.combo->setCurrentIndex(1);
+        form.combo->setFocus();
+        QTRY_COMPARE(focusName(), u"combo"_s);
+
+        QTest::keyClick(form.combo, Qt::Key_Return);
+        QTRY_VERIFY(form.combo->view()->isVisible());
+        QAbstractItemView* view = form.combo->view();
+        QCOMPARE(view->currentIndex().row(), 1);
+        QCOMPARE(view->selectionModel()->selectedIndexes().size(), 1);
+        QCOMPARE(view->selectionModel()->selectedIndexes().first().row(), 1);
+
+        QTest::keyClick(view, Qt::Key_Down);
+        QTest::keyClick(view, Qt::Key_Return);
+        QTRY_VERIFY(!view->isVisible());
+        QCOMPARE(form.combo->currentText(), u"쿠폰회원"_s);
+    }
+
+    // Enter presses the focused button, once, whether or not it is a dialog's default-capable button.
+    void enterPressesFocusedButton()
+    {
+        Form form;
+        auto* plain = form.add<QPushButton>(u"plain"_s);
+        plain->setAutoDefault(false);
+        KeyNavigator::install(&form.dialog, KeyNavigator::InputScreen);
+        QVERIFY(form.show());
+        for (QPushButton* button : {form.ok, plain}) {
+            QSignalSpy clicked(button, &QPushButton::clicked);
+            button->setFocus();
+            QTRY_VERIFY(button->hasFocus());
+            QTest::keyClick(button, Qt::Key_Return);
+            QCOMPARE(clicked.count(), 1);
+            QTest::keyClick(button, Qt::Key_Enter, Qt::KeypadModifier);
+            QCOMPARE(clicked.count(), 2);
+        }
+    }
+
+    // Enter in the last field of a tab goes on to the first field of the next tab (a disabled tab is
+    // passed over); in the last tab it goes on to what follows the tabs.
+    void enterGoesOnToTheNextTab()
+    {
+        QDialog dialog;
+        auto* layout = new QVBoxLayout(&dialog);
+        auto* tabs = new QTabWidget(&dialog);
+        layout->addWidget(tabs);
+        QList<QLineEdit*> fields;
+        for (int page = 0; page < 3; ++page) {
+            auto* w = new QWidget;
+            auto* v = new QVBoxLayout(w);
+            for (int i = 0; i < 2; ++i) {
+                auto* e = new QLineEdit(w);
+                e->setObjectName(u"p%1f%2"_s.arg(page).arg(i));
+                v->addWidget(e);
+                fields << e;
+            }
+            tabs->addTab(w, u"쪽 %1"_s.arg(page));
+        }
+        tabs->setTabEnabled(1, false);
+        auto* ok = new QPushButton(u"확인"_s, &dialog);
+        ok->setObjectName(u"ok"_s);
+        layout->addWidget(ok);
+        KeyNavigator::install(&dialog, KeyNavigator::InputScreen);
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        fields[0]->setFocus();
+        QTRY_COMPARE(focusName(), u"p0f0"_s);
+
+        QTest::keyClick(fields[0], Qt::Key_Return);
+        QCOMPARE(focusName(), u"p0f1"_s);
+        QTest::keyClick(fields[1], Qt::Key_Return);
+        QCOMPARE(tabs->currentIndex(), 2);
+        QCOMPARE(focusName(), u"p2f0"_s);
+        QTest::keyClick(fields[4], Qt::Key_Return);
+        QTest::keyClick(fields[5], Qt::Key_Return);
+        QCOMPARE(tabs->currentIndex(), 2);
+        QCOMPARE(focusName(), u"ok"_s);
     }
 
     void escapeClosesOpenListWithoutCancelling()
