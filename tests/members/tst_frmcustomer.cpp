@@ -370,14 +370,16 @@ private Q_SLOTS:
             TFrmCustomer desk(recordingHooks());
             desk.setWindowState(Qt::WindowNoState);
             QVERIFY(showActive(desk));
-            desk.resize(1000, 700);
             // The member list has most of the height, and keeps it as the window grows.
             auto* split = child<QSplitter>(desk, u"DeskSplitter"_s);
             QTRY_VERIFY(split->sizes().value(1) >= 120);
-            QVERIFY(split->sizes().value(0) > 2 * split->sizes().value(1) - 10);
+            QVERIFY2(split->sizes().value(0) > 2 * split->sizes().value(1) - 10,
+                     qPrintable(u"%1 over %2"_s.arg(split->sizes().value(0)).arg(split->sizes().value(1))));
             const int histories = split->sizes().value(1);
-            desk.resize(1000, 800);
-            QTRY_COMPARE(split->sizes().value(1), histories);
+            const int before = split->height();
+            desk.resize(desk.width(), desk.height() + 100);
+            QTRY_VERIFY(split->height() > before);
+            QCOMPARE(split->sizes().value(1), histories);
             QCOMPARE(child<QSplitter>(desk, u"VisitSplitter"_s)->sizes().value(0), 300);
             grid(desk, u"DBGridCust"_s)->horizontalHeader()->resizeSection(1, 222);
             child<QSplitter>(desk, u"VisitSplitter"_s)->setSizes({260, 600});
