@@ -6,6 +6,7 @@
 #include "Dm.h"
 #include "EngineError.h"
 #include "FocusStyle.h"
+#include "KeyNavigator.h"
 #include "MainCommands.h"
 #include "QtKorean.h"
 #include "ShellHooks.h"
@@ -24,6 +25,7 @@ int ProgramMain(int argc, char* argv[])
     QApplication app(argc, argv);
     installQtKorean();
     FocusStyle::install();
+    KeyNavigator::installButtonKeys();
     installDialogsPresenter();
 
     auto splash = std::make_unique<TFrmSplash>();

@@ -91,7 +91,8 @@ qint64 diskFreeSpace(const QString& folder)
 
 QString megabytes(qint64 bytes)
 {
-    return u"%1 MB"_s.arg(QLocale(QLocale::Korean).toString((std::max<qint64>(bytes, 0) + (1 << 20) - 1) >> 20));
+    return u"%1 MB"_s.arg(
+        QLocale(QLocale::Korean).toString((std::max<qint64>(bytes, 0) + (1 << 20) - 1) >> 20));
 }
 
 // More inflated bytes per stored byte than any real data folder gives.
@@ -162,7 +163,7 @@ RestoreResult RestoreJob::run()
     const QString packedTooTight = u"압축률이 비정상적으로 높은 항목이 있습니다 : %1"_s;
     const auto noRoom = [this](qint64 needed, qint64 free) {
         return u"자료 폴더의 디스크 공간이 부족합니다. (필요 %1, 남은 공간 %2)"_s.arg(megabytes(needed),
-                                                                                    megabytes(free));
+                                                                                      megabytes(free));
     };
 
     // 1. The archive's structure and every entry's name and kind, before anything else happens.

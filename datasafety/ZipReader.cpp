@@ -170,10 +170,10 @@ bool ZipReader::open(const QString& archivePath)
             (st.valid & ZIP_STAT_SIZE)
                 ? qint64(std::min<zip_uint64_t>(st.size, zip_uint64_t(std::numeric_limits<qint64>::max())))
                 : 0;
-        entry.compressedSize =
-            (st.valid & ZIP_STAT_COMP_SIZE)
-                ? qint64(std::min<zip_uint64_t>(st.comp_size, zip_uint64_t(std::numeric_limits<qint64>::max())))
-                : 0;
+        entry.compressedSize = (st.valid & ZIP_STAT_COMP_SIZE)
+                                   ? qint64(std::min<zip_uint64_t>(
+                                         st.comp_size, zip_uint64_t(std::numeric_limits<qint64>::max())))
+                                   : 0;
         entry.encrypted = (st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE;
         if (st.valid & ZIP_STAT_MTIME)
             entry.modified = QDateTime::fromSecsSinceEpoch(qint64(st.mtime));

@@ -45,7 +45,7 @@ void execWithGono(TDm& dm, const QString& sql, const QString& gono)
 QString MemberDeletion::memberTitle(TDm& dm)
 {
     return u"회원 삭제 : %1 %2"_s.arg(dm.DbGomast->field(u"Gono"_s).asString().trimmed(),
-                                     dm.DbGomast->field(u"Name"_s).asString().trimmed());
+                                      dm.DbGomast->field(u"Name"_s).asString().trimmed());
 }
 
 QString MemberDeletion::question(Target target)

@@ -528,7 +528,8 @@ void TFrmCustomer::restoreSettings()
     if (const int juno = m_custModel->columnOfField(u"Juno"_s); juno >= 0)
         samples.insert(juno, u"000000-0******"_s);
     ColumnLayout::fitCaptions(DBGridCust->horizontalHeader(), samples);
-    for (QTableView* grid : {DBGridVisit, DBGridProReg, DBGridSales, DBGridCoupon, DBGridTicket, DBGridLocker})
+    for (QTableView* grid :
+         {DBGridVisit, DBGridProReg, DBGridSales, DBGridCoupon, DBGridTicket, DBGridLocker})
         ColumnLayout::fitCaptions(grid->horizontalHeader());
     ColumnLayout::restore(DBGridCust->horizontalHeader(), u"CUST"_s);
     ColumnLayout::restore(DBGridProReg->horizontalHeader(), u"PROREG"_s);

@@ -115,7 +115,8 @@ TFrmSetup::TFrmSetup(QWidget* parent) : QDialog(parent)
                                    chkPrinterUse, edBackupPath, chkAutoUpdate, btnApply};
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
-    KeyNavigator::install(this, KeyNavigator::InputScreen, [this] { btnApplyClick(); }, [this] { reject(); });
+    KeyNavigator::install(
+        this, KeyNavigator::InputScreen, [this] { btnApplyClick(); }, [this] { reject(); });
 
     SettingsRows::beginSetup(*Dm);
     loadRow();

@@ -61,7 +61,8 @@ TFrmUser::TFrmUser(QWidget* parent) : QDialog(parent)
     for (qsizetype i = 1; i < m_edits.size(); ++i)
         setTabOrder(m_edits[i - 1], m_edits[i]);
     setTabOrder(m_edits.last(), btnApply);
-    KeyNavigator::install(this, KeyNavigator::InputScreen, [this] { btnApplyClick(); }, [this] { reject(); });
+    KeyNavigator::install(
+        this, KeyNavigator::InputScreen, [this] { btnApplyClick(); }, [this] { reject(); });
 
     SettingsRows::editOrAppend(*Dm->DbUser);
     for (QLineEdit* edit : std::as_const(m_edits))

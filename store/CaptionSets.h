@@ -12,9 +12,9 @@ class TDataSet;
 // borrow them where their own definitions leave a column without a Korean caption.
 struct CaptionSet
 {
-    QString name;        // "member", "program", "registration", ...
-    QStringList tables;  // the tables the set is for
-    QStringList hidden;  // field names, matched without regard to case
+    QString name;                                // "member", "program", "registration", ...
+    QStringList tables;                          // the tables the set is for
+    QStringList hidden;                          // field names, matched without regard to case
     QList<std::pair<QString, QString>> captions; // field name, caption
 };
 

@@ -213,7 +213,8 @@ QString MaskResidentNumber(const QString& number)
     const QString text = number.trimmed();
     static const QRegularExpression pattern(u"^(\\d{6})-?(\\d)(.*)$"_s);
     if (const QRegularExpressionMatch m = pattern.match(text); m.hasMatch())
-        return m.captured(1) + u'-' + m.captured(2) + QString(std::max<qsizetype>(6, m.capturedLength(3)), u'*');
+        return m.captured(1) + u'-' + m.captured(2) +
+               QString(std::max<qsizetype>(6, m.capturedLength(3)), u'*');
     constexpr qsizetype Shown = 8;
     if (text.size() <= Shown)
         return text;

@@ -5,8 +5,10 @@
 #include <QApplication>
 #include <QGridLayout>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
 
 using namespace Qt::StringLiterals;
 
@@ -33,12 +35,20 @@ QMessageBox::Icon iconOf(Dialogs::Kind kind)
 // The title bar's buttons and margins take about this much beside the title.
 constexpr int TitleBarExtra = 120;
 
+// The title bar shows the title with the program's name after it, in a bolder face than the box's text.
+int titleWidth(const QWidget& box, const QString& title)
+{
+    const QString name = QApplication::applicationDisplayName();
+    const QString shown = title == name || name.isEmpty() ? title : title + u" — "_s + name;
+    return box.fontMetrics().horizontalAdvance(shown) * 5 / 4 + TitleBarExtra;
+}
+
 void fitTitle(QMessageBox& box)
 {
     auto* grid = qobject_cast<QGridLayout*>(box.layout());
     if (!grid)
         return;
-    const int width = box.fontMetrics().horizontalAdvance(box.windowTitle()) * 6 / 5 + TitleBarExtra;
+    const int width = titleWidth(box, box.windowTitle());
     grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
                   grid->columnCount());
 }
@@ -86,7 +96,10 @@ std::optional<QString> askInput(const QString& title, const QString& prompt, con
     box.setTextValue(defaultValue);
     box.setOkButtonText(u"확인"_s);
     box.setCancelButtonText(u"취소"_s);
-    box.setMinimumWidth(box.fontMetrics().horizontalAdvance(title) * 6 / 5 + TitleBarExtra);
+    // The dialog's layout fixes its own size: widen its edit instead.
+    if (auto* edit = box.findChild<QLineEdit*>())
+        edit->setMinimumWidth(titleWidth(box, title) -
+                              2 * box.style()->pixelMetric(QStyle::PM_LayoutLeftMargin));
     if (box.exec() != QDialog::Accepted)
         return std::nullopt;
     return box.textValue();

@@ -38,8 +38,8 @@ void FocusStyle::drawFocusFrame(const QStyleOption* option, QPainter* painter, c
     pen.setJoinStyle(Qt::MiterJoin);
     painter->setPen(pen);
     painter->setBrush(Qt::NoBrush);
-    painter->drawRect(QRectF(rect).adjusted(FrameWidth / 2.0, FrameWidth / 2.0, -FrameWidth / 2.0,
-                                            -FrameWidth / 2.0));
+    painter->drawRect(
+        QRectF(rect).adjusted(FrameWidth / 2.0, FrameWidth / 2.0, -FrameWidth / 2.0, -FrameWidth / 2.0));
     painter->restore();
 }
 

@@ -15,8 +15,8 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTextEdit>
-#include <QToolButton>
 #include <QTimer>
+#include <QToolButton>
 
 using namespace Qt::StringLiterals;
 
@@ -44,6 +44,32 @@ ChoiceListHook* choiceListOf(QWidget* field)
             return hook;
     return nullptr;
 }
+
+// Enter on a focused button presses it. Qt leaves Enter to buttons only when they may be a dialog's
+// default, which most of the program's buttons are not.
+class ButtonKeys : public QObject
+{
+public:
+    explicit ButtonKeys(QObject* parent) : QObject(parent) { setObjectName(u"drivanaButtonKeys"_s); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+            return false;
+        const auto* e = static_cast<QKeyEvent*>(event);
+        if ((e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter) ||
+            (e->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        auto* button = qobject_cast<QAbstractButton*>(watched);
+        if (!button || button != QApplication::focusWidget() ||
+            (!qobject_cast<QPushButton*>(button) && !qobject_cast<QToolButton*>(button)))
+            return false;
+        if (button->isEnabled())
+            button->click();
+        return true;
+    }
+};
 
 bool isMultiLine(QWidget* w)
 {
@@ -82,6 +108,12 @@ KeyNavigator* KeyNavigator::install(QWidget* screen, Flags flags, std::function<
     // Watching the application sees the keys of every field, including those added to the screen later.
     qApp->installEventFilter(nav);
     return nav;
+}
+
+void KeyNavigator::installButtonKeys()
+{
+    if (!qApp->findChild<ButtonKeys*>(u"drivanaButtonKeys"_s, Qt::FindDirectChildrenOnly))
+        qApp->installEventFilter(new ButtonKeys(qApp));
 }
 
 KeyNavigator* KeyNavigator::installList(QAbstractItemView* list, ListKeys keys)
@@ -143,22 +175,34 @@ std::pair<QTabWidget*, QWidget*> tabPageOf(QWidget* screen, QWidget* field)
     return {nullptr, nullptr};
 }
 
+// Whether a field is the last of its tab page: going forward along the focus chain reaches a field
+// outside the page (on another page, the tab bar, a button below) before another field of the page.
+bool lastOfPage(QWidget* screen, QWidget* page, QWidget* from)
+{
+    for (QWidget* w = from->nextInFocusChain(); w && w != from; w = w->nextInFocusChain()) {
+        if ((w->focusPolicy() & Qt::TabFocus) != Qt::TabFocus || w->focusProxy() ||
+            (w != screen && !screen->isAncestorOf(w)))
+            continue;
+        if (!page->isAncestorOf(w))
+            return true;
+        if (w->isEnabled() && w->isVisibleTo(screen->window()))
+            return false;
+    }
+    return false;
+}
+
 // From the last field of a tab page, forward goes on to the first field of the next page that has one.
-bool moveToNextTab(QWidget* screen, QWidget* from, QWidget* next)
+bool moveToNextTab(QWidget* screen, QWidget* from)
 {
     const auto [tabs, page] = tabPageOf(screen, from);
-    if (!tabs || (next && page->isAncestorOf(next)))
+    if (!tabs || !lastOfPage(screen, page, from))
         return false;
     for (int i = tabs->indexOf(page) + 1; i < tabs->count(); ++i) {
         if (!tabs->isTabEnabled(i))
             continue;
         QWidget* nextPage = tabs->widget(i);
         // The chain's order decides what comes first on the page.
-        QWidget* w = nextPage;
-        for (;;) {
-            w = w->nextInFocusChain();
-            if (!w || w == nextPage)
-                break;
+        for (QWidget* w = nextPage->nextInFocusChain(); w && w != nextPage; w = w->nextInFocusChain()) {
             if (nextPage->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus &&
                 !w->focusProxy() && w->isEnabled() && !w->isHidden()) {
                 tabs->setCurrentIndex(i);
@@ -176,9 +220,9 @@ bool moveToNextTab(QWidget* screen, QWidget* from, QWidget* next)
 
 bool KeyNavigator::moveFocus(QWidget* screen, QWidget* from, bool forward)
 {
-    QWidget* const next = nextField(screen, from, forward);
-    if (forward && moveToNextTab(screen, from, next))
+    if (forward && moveToNextTab(screen, from))
         return true;
+    QWidget* const next = nextField(screen, from, forward);
     if (!next)
         return false;
     next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
@@ -299,8 +343,8 @@ void KeyNavigator::openCombo(QComboBox* combo)
     combo->showPopup();
     // The list opens on the combo's value, highlighted, so one Down goes to the value after it.
     QAbstractItemView* view = combo->view();
-    const QModelIndex current = combo->model()->index(std::max(0, combo->currentIndex()), combo->modelColumn(),
-                                                      combo->rootModelIndex());
+    const QModelIndex current = combo->model()->index(std::max(0, combo->currentIndex()),
+                                                      combo->modelColumn(), combo->rootModelIndex());
     view->selectionModel()->setCurrentIndex(current, QItemSelectionModel::ClearAndSelect);
     view->scrollTo(current);
 }

@@ -43,6 +43,10 @@ public:
     // true when a value was chosen, moving on to the next field.
     static void setChoiceList(QWidget* field, std::function<bool()> open);
 
+    // Enter on a focused push or tool button presses it on every screen of the program, also where
+    // no conventions are installed. Once, at start-up.
+    static void installButtonKeys();
+
     // Moves the focus from a field to the next or previous one inside screen that takes tab focus.
     static bool moveFocus(QWidget* screen, QWidget* from, bool forward);
 

@@ -228,7 +228,8 @@ open(p, 'wb').write(d)
         QTest::newRow("folder") << zipOf(u"z.mkdir('Drivana.db')"_s) << qint64(10000) << big << refused
                                 << u"폴더 항목이 있습니다 : Drivana.db/"_s << false << disk;
         QTest::newRow("duplicate") << zipOf(u"z.writestr('Memo.txt', b'twice')"_s) << qint64(10000) << big
-                                   << refused << u"같은 이름의 항목이 두 번 이상 있습니다."_s << false << disk;
+                                   << refused << u"같은 이름의 항목이 두 번 이상 있습니다."_s << false
+                                   << disk;
         QTest::newRow("duplicate by folder and case")
             << zipOf(u"z.writestr('sub/MEMO.TXT', b'again')"_s) << qint64(10000) << big << refused
             << u"같은 이름의 항목이 두 번 이상 있습니다 : MEMO.TXT"_s << false << disk;
@@ -261,14 +262,15 @@ open(p, 'wb').write(d)
         QTest::newRow("truncated")
             << zipOf(u"z.writestr('Notes.dat', bytes(range(256)) * 64)"_s) +
                    u"d = open(p, 'rb').read()\nopen(p, 'wb').write(d[:len(d) // 2])\n"_s
-            << qint64(10000) << big << refused << u"ZIP 압축 파일이 아니거나 손상된 파일입니다."_s << false << disk;
+            << qint64(10000) << big << refused << u"ZIP 압축 파일이 아니거나 손상된 파일입니다."_s << false
+            << disk;
         QTest::newRow("not a zip") << u"open(p, 'wb').write(b'Drivana backup? no.' * 10)"_s << qint64(10000)
                                    << big << refused << u"ZIP 압축 파일이 아니거나 손상된 파일입니다."_s
                                    << false << disk;
         QTest::newRow("database that does not open")
             << zipOf(u"z.writestr('Drivana.db', b'not a database ' * 1000)"_s) << qint64(10000) << big
             << RestoreResult::Outcome::Unusable << RestoreJob::unusableMessage() << true << disk;
-    
+
         // Bytes that do not pack, so that only the disk stops them; the margin is 1 MB.
         const QString noise = u"z.writestr('Noise.dat', __import__('random').Random(7).randbytes(4 << 20))"_s;
         QTest::newRow("declared bytes beyond the free space")

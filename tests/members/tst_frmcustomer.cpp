@@ -1,6 +1,6 @@
 #include "AppState.h"
-#include "DeskFixture.h"
 #include "DeskCommands.h"
+#include "DeskFixture.h"
 #include "Dialogs.h"
 #include "IniFile.h"
 #include "ProgramFolder.h"

@@ -177,7 +177,8 @@ private Q_SLOTS:
     // the codes they hide stay hidden, and a caption of the schema is kept.
     void historyColumnsAllHaveKoreanCaptions()
     {
-        for (TTable* t : {dm->DbVisit, dm->DbRegistry, dm->DbInout, dm->DbInout3, dm->DbInout2, dm->DbRacaUsed}) {
+        for (TTable* t :
+             {dm->DbVisit, dm->DbRegistry, dm->DbInout, dm->DbInout3, dm->DbInout2, dm->DbRacaUsed}) {
             for (const FieldDef& f : t->fieldDefs()) {
                 if (f.hidden)
                     continue;

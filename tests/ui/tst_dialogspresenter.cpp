@@ -148,7 +148,8 @@ private Q_SLOTS:
         whenModalShown([&](QWidget* box) {
             seen = look(box);
             width = box->width();
-            titleWidth = box->fontMetrics().horizontalAdvance(title);
+            // The title bar shows the program's name after the title.
+            titleWidth = box->fontMetrics().horizontalAdvance(title + u" — 드리바나+"_s) * 5 / 4;
             QTest::keyClick(box, Qt::Key_Return);
         });
         QVERIFY(!Dialogs::confirm({Dialogs::Kind::Question, title, u"삭제 할까요?"_s, true}));
@@ -170,6 +171,10 @@ private Q_SLOTS:
             QVERIFY(dialog);
             title = dialog->windowTitle();
             label = dialog->labelText();
+            // Wide enough for its title and the program's name after it.
+            QVERIFY(dialog->width() >=
+                    dialog->fontMetrics().horizontalAdvance(dialog->windowTitle() + u" — 드리바나+"_s) * 5 /
+                        4);
             QVERIFY(buttonText(box, u"취소"_s));
             QCOMPARE(dialog->textValue(), u"0001"_s);
             dialog->setTextValue(u"0042"_s);

@@ -211,6 +211,32 @@ private Q_SLOTS:
         }
     }
 
+    // On a screen without the conventions too, Enter presses the focused button.
+    void enterPressesButtonsEverywhere()
+    {
+        KeyNavigator::installButtonKeys();
+        KeyNavigator::installButtonKeys(); // once only: still one click
+        QDialog dialog;
+        auto* layout = new QVBoxLayout(&dialog);
+        auto* edit = new QLineEdit(&dialog);
+        auto* save = new QPushButton(u"저장"_s, &dialog);
+        save->setAutoDefault(false);
+        layout->addWidget(edit);
+        layout->addWidget(save);
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QSignalSpy clicked(save, &QPushButton::clicked);
+        save->setFocus();
+        QTRY_VERIFY(save->hasFocus());
+        QTest::keyClick(save, Qt::Key_Return);
+        QCOMPARE(clicked.count(), 1);
+        // Enter in an edit keeps its own meaning there.
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(clicked.count(), 1);
+    }
+
     // Enter in the last field of a tab goes on to the first field of the next tab (a disabled tab is
     // passed over); in the last tab it goes on to what follows the tabs.
     void enterGoesOnToTheNextTab()
