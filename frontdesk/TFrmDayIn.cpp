@@ -108,9 +108,9 @@ void TFrmDayIn::btnSaleClick()
         return;
     }
     if (TicketSale::printsReceipt(*Dm)) {
-        TicketReceipt::Data data = confirm.receipt();
-        data.printedAt = Clock::now();
-        const QString error = TicketReceipt::print(*m_printer, data);
+        TicketReceipt::Data sold = confirm.receipt();
+        sold.printedAt = Clock::now();
+        const QString error = TicketReceipt::print(*m_printer, sold);
         if (!error.isEmpty())
             Dialogs::message(error);
     }

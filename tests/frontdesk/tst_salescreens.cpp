@@ -1,3 +1,4 @@
+#include "AmountEdit.h"
 #include "GoodsSale.h"
 #include "GuiTest.h"
 #include "LockerBank.h"
@@ -30,6 +31,9 @@ void onModal(const QString& caption, std::function<void(QWidget*)> act)
             return;
         timer->stop();
         timer->deleteLater();
+        QApplication::setActiveWindow(w);
+        if (!QTest::qWaitForWindowActive(w))
+            qWarning("the modal screen %s did not become active", qPrintable(caption));
         act(w);
     });
     timer->start();
@@ -74,25 +78,25 @@ private Q_SLOTS:
         TFrmDayIn frm(nullptr, &printer);
         QVERIFY(showActive(&frm));
         QString focused;
-        QString total;
+        double total = 0;
         onModal(u"입장권 출력"_s, [&](QWidget* w) {
             focused = w->focusWidget() ? w->focusWidget()->objectName() : QString();
             auto* persons = child<QLineEdit>(w, u"su"_s);
             retype(persons, u"3"_s);
             QTest::keyClick(persons, Qt::Key_Return);
-            total = child<QLineEdit>(w, u"OutPay"_s)->text();
+            total = child<TAmountEdit>(w, u"OutPay"_s)->value();
             child<QPushButton>(w, u"btnOk"_s)->click();
         });
         QTest::keyClick(frm.grid(), Qt::Key_Return);
         QCOMPARE(focused, u"su"_s);
-        QCOMPARE(total, u"15000"_s); // the total field has the focus now: plain digits
+        QCOMPARE(total, 15000.0);
         QVERIFY(!frm.isVisible());
         QCOMPARE(f->scalar(u"SELECT su || ' ' || OutPay FROM Inout2"_s).toString(), u"3.0 15000.0"_s);
         QProcess text;
         text.start(u"pdftotext"_s, {pdf, u"-"_s});
         QVERIFY(text.waitForFinished(30000));
         const QString printed = QString::fromUtf8(text.readAllStandardOutput());
-        QVERIFY2(printed.contains(u"합  계: 15,000 원"_s), qPrintable(printed));
+        QVERIFY2(printed.contains(u"합 계: 15,000 원"_s), qPrintable(printed));
         QVERIFY(printed.contains(u"저희 푸른골프를"_s));
     }
 
@@ -125,7 +129,7 @@ private Q_SLOTS:
         QVERIFY(paid->hasFocus());
         retype(paid, u"5000"_s);
         QTest::keyClick(paid, Qt::Key_Return);
-        QCOMPARE(child<QLineEdit>(&frm, u"MiPay"_s)->text(), u"1,000"_s);
+        QCOMPARE(child<TAmountEdit>(&frm, u"MiPay"_s)->value(), 1000.0);
         child<QPushButton>(&frm, u"btnOk"_s)->click();
         QVERIFY(!frm.isVisible());
         QCOMPARE(f->scalar(u"SELECT OutPay || ' ' || MiPay FROM GoMast"_s).toString(), u"16000.0 3000.0"_s);
