@@ -66,7 +66,8 @@ private Q_SLOTS:
         f->insert(u"Sangmast"_s,
                   {{u"SangCode"_s, u"0001"_s}, {u"SangPumName"_s, u"장갑"_s}, {u"Pay"_s, 3000}});
         f->dm->Database.exec(u"UPDATE Setup SET Printer = 'SRP-350'"_s);
-        f->dm->Database.exec(u"UPDATE User SET Sangho = '푸른골프'"_s);
+        f->dm->Database.exec(u"DELETE FROM User"_s);
+        f->insert(u"User"_s, {{u"Sangho"_s, u"푸른골프"_s}});
         f->reload(u"0001"_s);
     }
     void cleanup() { f.reset(); }
