@@ -1,3 +1,4 @@
+#include "AppState.h"
 #include "BenchData.h"
 #include "Dm.h"
 #include "GoodsSale.h"

@@ -4,6 +4,7 @@
 #include "Dm.h"
 #include "EngineError.h"
 #include "Helpers.h"
+#include "SalePosting.h"
 
 using namespace Qt::StringLiterals;
 
@@ -14,18 +15,9 @@ bool personal(LockerBank::Bank bank)
     return bank == LockerBank::Bank::Personal;
 }
 
-// Runs `work` in one transaction; on failure the components stop editing and read their rows anew.
 template <typename Work> void together(TDm& dm, Work work)
 {
-    TTransaction tx(dm.Database);
-    try {
-        work();
-        tx.commit();
-    } catch (...) {
-        dm.DbGomast->cancel();
-        dm.DbRacaUsed->cancel();
-        throw;
-    }
+    SalePosting::together(dm, {dm.DbGomast, dm.DbRacaUsed}, work);
 }
 
 void writeLocker(TDm& dm, LockerBank::Bank bank, const LockerBank::Deal& d, bool rented)

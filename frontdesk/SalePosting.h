@@ -6,7 +6,7 @@
 
 #include <initializer_list>
 
-// A member's sale or payment row and its effect on the member land together or not at all.
+// A member's sale, payment or locker change and its effect on the member land together or not at all.
 namespace SalePosting {
 
 // Runs `work` in one transaction; on failure the tables named stop editing, everything is as it was, and
