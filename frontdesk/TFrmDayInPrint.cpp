@@ -19,6 +19,7 @@ using namespace Qt::StringLiterals;
 TFrmDayInPrint::TFrmDayInPrint(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(u"입장권 출력"_s);
+    setMinimumWidth(360); // the caption whole, beside the window buttons
     TTable& sale = *Dm->DbInout2;
     auto* form = new QFormLayout(this);
     m_name = new QLineEdit(sale.field(u"SangPumName"_s).asString());

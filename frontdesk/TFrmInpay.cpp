@@ -29,6 +29,7 @@ void TFrmInpay::take(QWidget* parent)
 TFrmInpay::TFrmInpay(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(u"입금"_s);
+    setMinimumWidth(360); // the caption whole, beside the window buttons
     TTable& row = *Dm->DbInout;
     auto* form = new QFormLayout(this);
     auto readOnly = [](const QString& text, const QString& name) {

@@ -44,6 +44,7 @@ TFrmManRaca::TFrmManRaca(LockerBank::Bank bank, const LockerBank::Opening& openi
     : QDialog(parent), m_bank(bank), m_opening(opening)
 {
     setWindowTitle(LockerBank::caption(bank));
+    setMinimumWidth(360); // the caption whole, beside the window buttons
     const LockerBank::Deal& d = opening.deal;
     auto* form = new QFormLayout(this);
     auto readOnly = [](const QString& text, const QString& name) {

@@ -17,6 +17,7 @@ using namespace Qt::StringLiterals;
 TFrmSangpumInput::TFrmSangpumInput(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(u"상품 [등록/수정]"_s);
+    setMinimumWidth(360); // the caption whole, beside the window buttons
     TTable& t = *Dm->DbSangMast;
     auto* form = new QFormLayout(this);
     auto* code = new QLineEdit(t.field(u"SangCode"_s).asString());

@@ -17,6 +17,7 @@ using namespace Qt::StringLiterals;
 TFrmTicketInput::TFrmTicketInput(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(u"입장권 [추가/수정]"_s);
+    setMinimumWidth(360); // the caption whole, beside the window buttons
     TTable& t = *Dm->DbTicket;
     auto* form = new QFormLayout(this);
     auto* code = new QLineEdit(t.field(u"ProgramCode"_s).asString());
