@@ -17,6 +17,14 @@
 #include "TFrmUserList.h"
 #include "TFrmZipcode.h"
 
+#include "LockerBank.h"
+#include "TFrmDansunPay.h"
+#include "TFrmDayIn.h"
+#include "TFrmInpay.h"
+#include "TFrmManRaca.h"
+#include "TFrmSangPum.h"
+#include "TFrmTicket.h"
+
 #include <QApplication>
 #include <QFileDialog>
 
@@ -62,6 +70,17 @@ CustomerHooks MemberDeskHooks()
         frm.exec();
     };
     h.deletePhoto = [] { MemberPhoto::removeAsked(*Dm); };
+    h.sellTickets = [] {
+        TFrmDayIn frm(QApplication::activeWindow());
+        frm.exec();
+    };
+    h.sellGoods = [] { TFrmDansunPay::sell(QApplication::activeWindow()); };
+    h.takePayment = [] { TFrmInpay::take(QApplication::activeWindow()); };
+    h.createLockers = [](int bank) { LockerBank::create(*Dm, LockerBank::bankOf(bank)); };
+    h.resetLockers = [](int bank) { LockerBank::reset(*Dm, LockerBank::bankOf(bank)); };
+    h.openLocker = [](int bank, int number) {
+        TFrmManRaca::openLocker(bank, number, QApplication::activeWindow());
+    };
     return h;
 }
 
@@ -81,4 +100,6 @@ void installMainCommands(TFrmMain& main)
     main.setCommand(u"Restore"_s, screen<TFrmRestore>());
     main.setCommand(u"BirthDayCalcu"_s, screen<TFrmBirthDayCalcu>());
     main.setCommand(u"Zipcode"_s, screen<TFrmZipcode>());
+    main.setCommand(u"Ticket"_s, screen<TFrmTicket>());
+    main.setCommand(u"SangPum"_s, screen<TFrmSangPum>());
 }

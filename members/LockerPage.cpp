@@ -1,6 +1,7 @@
 #include "LockerPage.h"
 
 #include "Dm.h"
+#include "PreparedRead.h"
 
 using namespace Qt::StringLiterals;
 
@@ -30,15 +31,21 @@ QStringList LockerPage::cells(TDm& dm, Bank bank, int page)
 {
     QStringList texts(PerPage);
     const int first = lockerNumber(page, 0, 0);
-    TQuery q(dm.Database);
-    q.setSql(u"SELECT RacaNo, Name FROM "_s + tableOf(bank) +
-             u" WHERE RacaNo >= :first AND RacaNo < :past ORDER BY RacaNo"_s);
-    q.setParam(u"first"_s, first);
-    q.setParam(u"past"_s, first + PerPage);
-    q.open();
-    for (q.first(); !q.eof(); q.next()) {
-        const int number = q.field(0).asInteger();
-        texts[number - first] = u"%1 %2"_s.arg(number, 4, 10, QLatin1Char('0')).arg(q.field(1).asString());
-    }
+    TPreparedRead& read = TPreparedRead::of(dm.Database, u"SELECT RacaNo, Name FROM "_s + tableOf(bank) +
+                                                             u" WHERE RacaNo >= ? AND RacaNo < ?"_s);
+    read.each({first, first + PerPage}, [&](const QVariantList& row) {
+        const int number = row[0].toInt();
+        if (number < first || number >= first + PerPage)
+            return;
+        const QString name = row[1].toString();
+        // "0007 name" built in place: a page is 270 of them.
+        QString cell(5 + name.size(), Qt::Uninitialized);
+        QChar* d = cell.data();
+        for (int i = 3, n = number; i >= 0; --i, n /= 10)
+            d[i] = QChar(u'0' + n % 10);
+        d[4] = u' ';
+        std::copy(name.cbegin(), name.cend(), d + 5);
+        texts[number - first] = std::move(cell);
+    });
     return texts;
 }

@@ -14,7 +14,7 @@ packages=(
   # libraries
   libzip-dev libsodium-dev libsimpleini-dev libcurl4-openssl-dev pxlib-dev libxlsxwriter-dev
   # Korean glyphs
-  fonts-nanum
+  fonts-nanum fonts-nanum-coding
   # tests and benchmarks
   xvfb xauth zip unzip python3 socat poppler-utils python3-aiosmtpd sqlite3
 )

@@ -82,6 +82,11 @@ QString ConversionErrorText(const QString& text)
     return u"'%1'은(는) 올바른 정수 값이 아닙니다."_s.arg(text);
 }
 
+QString FloatConversionErrorText(const QString& text)
+{
+    return u"'%1'은(는) 올바른 실수 값이 아닙니다."_s.arg(text);
+}
+
 ResidentCheck CheckResidentNo(const QString& text)
 {
     ResidentCheck r;

@@ -24,6 +24,8 @@ QString WeekdayLetter(const QDate& date);
 
 // The text of the standard error shown when a text is not a whole number where one is read.
 QString ConversionErrorText(const QString& text);
+// The same where an amount (a real number) is read.
+QString FloatConversionErrorText(const QString& text);
 
 struct ResidentCheck
 {

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "Dm.h"
+
+#include <QString>
+
+#include <initializer_list>
+
+// A member's sale, payment or locker change and its effect on the member land together or not at all.
+namespace SalePosting {
+
+// Runs `work` in one transaction; on failure the tables named stop editing, everything is as it was, and
+// the error goes on to the caller.
+template <typename Work> void together(TDm& dm, std::initializer_list<TTable*> editing, Work work)
+{
+    TTransaction tx(dm.Database);
+    try {
+        work();
+        tx.commit();
+    } catch (...) {
+        for (TTable* t : editing)
+            t->cancel();
+        throw;
+    }
+}
+
+// An amount typed into a field, "," dropped; the conversion error when it is no number.
+double amount(const QString& text, QString* error);
+
+// Adds `delta` to a numeric field of a row in edit.
+void addTo(TTable& table, const QString& field, double delta);
+
+} // namespace SalePosting

@@ -1,0 +1,99 @@
+#include "TFrmInpay.h"
+
+#include "AmountEdit.h"
+#include "DateEdit.h"
+#include "Dialogs.h"
+#include "Dm.h"
+#include "EngineError.h"
+#include "Helpers.h"
+#include "InputMode.h"
+#include "KeyNavigator.h"
+#include "Payment.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+void TFrmInpay::take(QWidget* parent)
+{
+    if (!Payment::begin(*Dm))
+        return;
+    TFrmInpay frm(parent);
+    frm.exec();
+}
+
+TFrmInpay::TFrmInpay(QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(u"입금"_s);
+    setMinimumWidth(360); // the caption whole, beside the window buttons
+    TTable& row = *Dm->DbInout;
+    auto* form = new QFormLayout(this);
+    auto readOnly = [](const QString& text, const QString& name) {
+        auto* e = new QLineEdit(text);
+        e->setObjectName(name);
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+        return e;
+    };
+    form->addRow(u"회원번호"_s, readOnly(row.field(u"Gono"_s).asString(), u"Gono"_s));
+    form->addRow(u"회원성명"_s, readOnly(row.field(u"Name"_s).asString(), u"Name"_s));
+    m_date = new TDateEdit;
+    m_date->setObjectName(u"GDate"_s);
+    m_date->setText(TodayText());
+    m_content = new QLineEdit(row.field(u"SangPumName"_s).asString());
+    m_content->setObjectName(u"SangPumName"_s);
+    setKoreanInput(m_content, true);
+    m_amount = new TAmountEdit;
+    m_amount->setObjectName(u"InPay"_s);
+    m_amount->setValue(row.field(u"InPay"_s).asFloat());
+    m_payKind = new QComboBox;
+    m_payKind->setObjectName(u"PayGubun"_s);
+    m_payKind->addItems({u"현금"_s, u"신용카드"_s});
+    m_payKind->setCurrentIndex(row.field(u"PayGubun"_s).asString() == u"신용카드"_s ? 1 : 0);
+    form->addRow(u"입금일"_s, m_date);
+    form->addRow(u"내용"_s, m_content);
+    form->addRow(u"금액"_s, m_amount);
+    form->addRow(u"입금구분"_s, m_payKind);
+    auto* buttons = new QHBoxLayout;
+    auto* btnOk = new QPushButton(u"적용"_s);
+    btnOk->setObjectName(u"btnOk"_s);
+    auto* btnCancel = new QPushButton(u"취소"_s);
+    btnCancel->setObjectName(u"btnCancel"_s);
+    for (QPushButton* b : {btnOk, btnCancel})
+        b->setAutoDefault(false);
+    buttons->addStretch();
+    buttons->addWidget(btnOk);
+    buttons->addWidget(btnCancel);
+    form->addRow(buttons);
+    connect(btnOk, &QPushButton::clicked, this, &TFrmInpay::btnOkClick);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    KeyNavigator::install(this, KeyNavigator::InputScreen);
+    m_date->setFocus();
+}
+
+void TFrmInpay::btnOkClick()
+{
+    const Payment::Entry entry{m_date->text(), m_content->text(), m_amount->text(), m_payKind->currentText()};
+    try {
+        const QString refused = Payment::apply(*Dm, entry);
+        if (!refused.isEmpty()) {
+            Dialogs::message(refused);
+            return;
+        }
+    } catch (const EngineError& e) {
+        Dialogs::message(e.message());
+        reject();
+        return;
+    }
+    accept();
+}
+
+void TFrmInpay::done(int result)
+{
+    Payment::cancel(*Dm); // nothing to do once posted
+    QDialog::done(result);
+}

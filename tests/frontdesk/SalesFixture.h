@@ -1,0 +1,79 @@
+#pragma once
+
+#include "Clock.h"
+#include "Dm.h"
+#include "Startup.h"
+#include "TestFolder.h"
+
+#include <QDateTime>
+#include <QTest>
+#include <QVariantMap>
+
+#include <memory>
+
+// A program folder with a data module on 2024-05-15 10:00 (a Wednesday), and rows put straight into the
+// tables behind the components.
+struct SalesFixture
+{
+    std::unique_ptr<TestFolder> folder = std::make_unique<TestFolder>();
+    std::unique_ptr<TDm> dm;
+
+    SalesFixture()
+    {
+        Clock::setFixed(QDateTime(QDate(2024, 5, 15), QTime(10, 0)));
+        if (Startup::prepareDataFolder().ok)
+            dm = std::make_unique<TDm>();
+    }
+    ~SalesFixture()
+    {
+        dm.reset();
+        folder.reset();
+    }
+
+    void insert(const QString& table, const QVariantMap& values)
+    {
+        QStringList marks;
+        for (qsizetype i = 0; i < values.size(); ++i)
+            marks << QStringLiteral("?");
+        dm->Database.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                              .arg(table, values.keys().join(u','), marks.join(u',')),
+                          values.values());
+    }
+
+    void member(const QString& gono, const QString& name, QVariantMap more = {})
+    {
+        more.insert(QStringLiteral("Gono"), gono);
+        more.insert(QStringLiteral("Name"), name);
+        more.insert(QStringLiteral("Gubun"), QStringLiteral("일반회원"));
+        insert(QStringLiteral("GoMast"), more);
+    }
+
+    // The components read the rows put in behind them; the desk stands on `gono` (or the first member).
+    void reload(const QString& gono = {})
+    {
+        dm->closeAll();
+        dm->openAll();
+        dm->DbGomast->setIndexName(QStringLiteral("IGono"));
+        dm->DbGomast->first();
+        if (!gono.isEmpty())
+            QVERIFY(dm->DbGomast->locate(QStringLiteral("Gono"), gono));
+    }
+
+    QVariant scalar(const QString& sql, const QVariantList& values = {})
+    {
+        return dm->Database.scalar(sql, values);
+    }
+    int count(const QString& table)
+    {
+        return scalar(QStringLiteral("SELECT count(*) FROM ") + table).toInt();
+    }
+
+    // Every later write of this kind to the table fails, as a full disk would make it.
+    void breakWrites(const QString& table, const QString& what = QStringLiteral("UPDATE"),
+                     const QString& when = {})
+    {
+        dm->Database.exec(QStringLiteral("CREATE TRIGGER broken_%1_%2 BEFORE %2 ON %1 %3 BEGIN "
+                                         "SELECT RAISE(ABORT, 'disk I/O error'); END")
+                              .arg(table, what, when.isEmpty() ? QString() : QStringLiteral("WHEN ") + when));
+    }
+};

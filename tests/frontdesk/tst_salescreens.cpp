@@ -1,0 +1,183 @@
+#include "AmountEdit.h"
+#include "GoodsSale.h"
+#include "GuiTest.h"
+#include "LockerBank.h"
+#include "ReceiptPrinter.h"
+#include "SalesFixture.h"
+#include "TFrmDansunPay.h"
+#include "TFrmDayIn.h"
+#include "TFrmManRaca.h"
+
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Runs `act` on the modal screen of this caption once it is open.
+void onModal(const QString& caption, std::function<void(QWidget*)> act)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, caption, act] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w || w->windowTitle() != caption)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        QApplication::setActiveWindow(w);
+        if (!QTest::qWaitForWindowActive(w))
+            qWarning("the modal screen %s did not become active", qPrintable(caption));
+        act(w);
+    });
+    timer->start();
+}
+
+void retype(QLineEdit* edit, const QString& text)
+{
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+}
+
+} // namespace
+
+// The sale screens as the desk uses them: keys through the fields, the confirmation, the receipt.
+class TestSaleScreens : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<SalesFixture> f;
+
+private Q_SLOTS:
+    void init()
+    {
+        f = std::make_unique<SalesFixture>();
+        QVERIFY(f->dm);
+        f->member(u"0001"_s, u"김철수"_s, {{u"OutPay"_s, 10000}, {u"MiPay"_s, 2000}});
+        f->insert(u"Program2"_s,
+                  {{u"ProgramCode"_s, u"0001"_s}, {u"ProgramName"_s, u"1일 입장"_s}, {u"Pay"_s, 5000}});
+        f->insert(u"Sangmast"_s,
+                  {{u"SangCode"_s, u"0001"_s}, {u"SangPumName"_s, u"장갑"_s}, {u"Pay"_s, 3000}});
+        f->dm->Database.exec(u"UPDATE Setup SET Printer = 'SRP-350'"_s);
+        f->dm->Database.exec(u"DELETE FROM User"_s);
+        f->insert(u"User"_s, {{u"Sangho"_s, u"푸른골프"_s}});
+        f->reload(u"0001"_s);
+    }
+    void cleanup() { f.reset(); }
+
+    void ticketSoldForThreeAndPrinted()
+    {
+        const QString pdf = f->folder->file(u"ticket.pdf"_s);
+        PdfReceiptPrinter printer(pdf);
+        TFrmDayIn frm(nullptr, &printer);
+        QVERIFY(showActive(&frm));
+        QString focused;
+        double total = 0;
+        onModal(u"입장권 출력"_s, [&](QWidget* w) {
+            focused = w->focusWidget() ? w->focusWidget()->objectName() : QString();
+            auto* persons = child<QLineEdit>(w, u"su"_s);
+            retype(persons, u"3"_s);
+            QTest::keyClick(persons, Qt::Key_Return);
+            total = child<TAmountEdit>(w, u"OutPay"_s)->value();
+            child<QPushButton>(w, u"btnOk"_s)->click();
+        });
+        QTest::keyClick(frm.grid(), Qt::Key_Return);
+        QCOMPARE(focused, u"su"_s);
+        QCOMPARE(total, 15000.0);
+        QVERIFY(!frm.isVisible());
+        QCOMPARE(f->scalar(u"SELECT su || ' ' || OutPay FROM Inout2"_s).toString(), u"3.0 15000.0"_s);
+        QProcess text;
+        text.start(u"pdftotext"_s, {pdf, u"-"_s});
+        QVERIFY(text.waitForFinished(30000));
+        const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+        QVERIFY2(printed.contains(u"합 계: 15,000 원"_s), qPrintable(printed));
+        QVERIFY(printed.contains(u"저희 푸른골프를"_s));
+    }
+
+    void cancelledConfirmationKeepsTheSaleScreen()
+    {
+        const QString pdf = f->folder->file(u"ticket.pdf"_s);
+        PdfReceiptPrinter printer(pdf);
+        TFrmDayIn frm(nullptr, &printer);
+        QVERIFY(showActive(&frm));
+        onModal(u"입장권 출력"_s, [](QWidget* w) { child<QPushButton>(w, u"btnCancel"_s)->click(); });
+        frm.btnSaleClick();
+        QVERIFY(frm.isVisible());
+        QCOMPARE(f->count(u"Inout2"_s), 0);
+        QVERIFY(!QFile::exists(pdf));
+    }
+
+    void goodsSaleThroughTheKeys()
+    {
+        QVERIFY(GoodsSale::begin(*f->dm));
+        TFrmDansunPay frm;
+        QVERIFY(showActive(&frm));
+        QTest::keyClick(frm.grid(), Qt::Key_Return);
+        auto* quantity = child<QLineEdit>(&frm, u"su"_s);
+        QTRY_VERIFY(quantity->hasFocus());
+        retype(quantity, u"2"_s);
+        QTest::keyClick(quantity, Qt::Key_Return); // to the total
+        QCOMPARE(child<QLineEdit>(&frm, u"InPay"_s)->text(), u"6,000"_s);
+        QTest::keyClick(frm.focusWidget(), Qt::Key_Return); // to the paid amount
+        auto* paid = child<QLineEdit>(&frm, u"InPay"_s);
+        QVERIFY(paid->hasFocus());
+        retype(paid, u"5000"_s);
+        QTest::keyClick(paid, Qt::Key_Return);
+        QCOMPARE(child<TAmountEdit>(&frm, u"MiPay"_s)->value(), 1000.0);
+        child<QPushButton>(&frm, u"btnOk"_s)->click();
+        QVERIFY(!frm.isVisible());
+        QCOMPARE(f->scalar(u"SELECT OutPay || ' ' || MiPay FROM GoMast"_s).toString(), u"16000.0 3000.0"_s);
+        QCOMPARE(f->scalar(u"SELECT SangPumName || ' ' || su || ' ' || MiPay FROM Inout"_s).toString(),
+                 u"장갑 2.0 1000.0"_s);
+    }
+
+    void closingTheGoodsSaleWritesNothing()
+    {
+        QVERIFY(GoodsSale::begin(*f->dm));
+        {
+            TFrmDansunPay frm;
+            QVERIFY(showActive(&frm));
+            QTest::keyClick(frm.grid(), Qt::Key_Return);
+            frm.close();
+        }
+        QCOMPARE(f->dm->DbInout->state(), TDataSet::State::Browse);
+        QCOMPARE(f->count(u"Inout"_s), 0);
+    }
+
+    void lockerAssignedCancelledAndReturned()
+    {
+        LockerBank::create(*f->dm, LockerBank::Bank::Personal);
+        onModal(u"개인 라카"_s, [](QWidget* w) { child<QPushButton>(w, u"btnRight"_s)->click(); });
+        TFrmManRaca::openLocker(1, 7, nullptr);
+        QCOMPARE(f->scalar(u"SELECT Status FROM Raca1 WHERE RacaNo = 7"_s).toInt(), 0);
+
+        QStringList captions;
+        onModal(u"개인 라카"_s, [&](QWidget* w) {
+            captions << child<QPushButton>(w, u"btnLeft"_s)->text()
+                     << child<QPushButton>(w, u"btnRight"_s)->text();
+            retype(child<QLineEdit>(w, u"prePay"_s), u"10000"_s);
+            child<QPushButton>(w, u"btnLeft"_s)->click();
+        });
+        TFrmManRaca::openLocker(1, 7, nullptr);
+        onModal(u"개인 라카"_s, [&](QWidget* w) {
+            captions << child<QPushButton>(w, u"btnLeft"_s)->text()
+                     << child<QPushButton>(w, u"btnRight"_s)->text();
+            child<QPushButton>(w, u"btnLeft"_s)->click();
+        });
+        TFrmManRaca::openLocker(1, 7, nullptr);
+        QCOMPARE(captions, (QStringList{u"부여"_s, u"취소"_s, u"회수"_s, u"변경"_s}));
+        QCOMPARE(f->scalar(u"SELECT group_concat(Gubun || PrePay, ' ') FROM RacaUsed"_s).toString(),
+                 u"판매10000.0 환불-10000.0"_s);
+        QCOMPARE(f->scalar(u"SELECT Status FROM Raca1 WHERE RacaNo = 7"_s).toInt(), 0);
+    }
+};
+
+QTEST_MAIN(TestSaleScreens)
+#include "tst_salescreens.moc"
