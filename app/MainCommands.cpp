@@ -8,6 +8,7 @@
 #include "TFrmGoFind.h"
 #include "TFrmGoInput.h"
 
+#include "TFrmAccount.h"
 #include "TFrmBackup.h"
 #include "TFrmBirthDayCalcu.h"
 #include "TFrmMain.h"
@@ -81,4 +82,5 @@ void installMainCommands(TFrmMain& main)
     main.setCommand(u"Restore"_s, screen<TFrmRestore>());
     main.setCommand(u"BirthDayCalcu"_s, screen<TFrmBirthDayCalcu>());
     main.setCommand(u"Zipcode"_s, screen<TFrmZipcode>());
+    main.setCommand(u"Account"_s, screen<TFrmAccount>());
 }

@@ -64,7 +64,7 @@ inline QStringList pdfLines(const QList<PdfWord>& words, int page)
         QStringList texts;
         for (const PdfWord& w : row)
             texts << w.text;
-        lines << texts.join(QLatin1Char(' '));
+        lines << texts.join(QLatin1Char(' ')).simplified();
     }
     return lines;
 }
