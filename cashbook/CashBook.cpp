@@ -65,9 +65,9 @@ int recomputeFrom(TDm& dm, const Position& requested, const Progress& progress)
     Position from = requested;
     if (pending(dm) && *pending(dm) < from)
         from = *pending(dm);
-    const QString after = u"(GDate > ? OR (GDate = ? AND Num >= ?))"_s;
+    // Row values keep every look-up on the index of the book order (GDate, Num).
     const int total =
-        scalarOf(dm, u"SELECT COUNT(*) FROM Account WHERE "_s + after, {from.date, from.date, from.num})
+        scalarOf(dm, u"SELECT COUNT(*) FROM Account WHERE (GDate, Num) >= (?, ?)"_s, {from.date, from.num})
             .toInt();
     if (progress)
         progress(0, total);
@@ -77,31 +77,28 @@ int recomputeFrom(TDm& dm, const Position& requested, const Progress& progress)
     while (done < total) {
         // The balance before the chunk: the entry before it in book order is already right.
         const double base = scalarOf(dm,
-                                     u"SELECT Janpay FROM Account WHERE GDate < ? OR (GDate = ? AND Num < ?) "
+                                     u"SELECT Janpay FROM Account WHERE (GDate, Num) < (?, ?) "
                                      u"ORDER BY GDate DESC, Num DESC LIMIT 1"_s,
-                                     {from.date, from.date, from.num})
+                                     {from.date, from.num})
                                 .toDouble();
         TQuery update(dm.Database);
-        update.setSql(
-            u"UPDATE Account SET Janpay = r.Bal FROM ("
-            u"SELECT Num, :base + SUM(COALESCE(Inpay, 0) - COALESCE(Outpay, 0)) "
-            u"OVER (ORDER BY GDate, Num ROWS UNBOUNDED PRECEDING) AS Bal FROM ("
-            u"SELECT Num, GDate, Inpay, Outpay FROM Account "
-            u"WHERE GDate > :d1 OR (GDate = :d2 AND Num >= :n) ORDER BY GDate, Num LIMIT :chunk)) AS r "
-            u"WHERE Account.Num = r.Num AND Account.Janpay IS NOT r.Bal"_s);
+        update.setSql(u"UPDATE Account SET Janpay = r.Bal FROM ("
+                      u"SELECT Num, :base + SUM(COALESCE(Inpay, 0) - COALESCE(Outpay, 0)) "
+                      u"OVER (ORDER BY GDate, Num ROWS UNBOUNDED PRECEDING) AS Bal FROM ("
+                      u"SELECT Num, GDate, Inpay, Outpay FROM Account "
+                      u"WHERE (GDate, Num) >= (:d, :n) ORDER BY GDate, Num LIMIT :chunk)) AS r "
+                      u"WHERE Account.Num = r.Num AND Account.Janpay IS NOT r.Bal"_s);
         update.setParam(u"base"_s, base);
-        update.setParam(u"d1"_s, from.date);
-        update.setParam(u"d2"_s, from.date);
+        update.setParam(u"d"_s, from.date);
         update.setParam(u"n"_s, from.num);
         update.setParam(u"chunk"_s, Chunk);
         update.execSql();
         done = qMin(total, done + Chunk);
         if (done < total) {
             TQuery next(dm.Database);
-            next.setSql(u"SELECT GDate, Num FROM Account WHERE GDate > :d1 OR (GDate = :d2 AND Num >= :n) "
+            next.setSql(u"SELECT GDate, Num FROM Account WHERE (GDate, Num) >= (:d, :n) "
                         u"ORDER BY GDate, Num LIMIT 1 OFFSET :chunk"_s);
-            next.setParam(u"d1"_s, from.date);
-            next.setParam(u"d2"_s, from.date);
+            next.setParam(u"d"_s, from.date);
             next.setParam(u"n"_s, from.num);
             next.setParam(u"chunk"_s, Chunk);
             next.open();
@@ -114,8 +111,6 @@ int recomputeFrom(TDm& dm, const Position& requested, const Progress& progress)
     // Inside a caller's transaction the work may yet be rolled back: the entry stays marked till then.
     if (outermost)
         pending(dm).reset();
-    if (dm.DbAccount->active())
-        dm.DbAccount->refresh();
     return total;
 }
 
@@ -190,8 +185,6 @@ void deletePeriod(TDm& dm, const QString& from, const QString& to, const Progres
     add.execSql();
     recomputeFrom(dm, {qMin(from, today), 0}, progress);
     tx.commit();
-    if (dm.DbAccount->active())
-        dm.DbAccount->refresh();
 }
 
 QString codeOf(const QString& typed)

@@ -41,7 +41,8 @@ using Progress = std::function<void(int done, int total)>;
 // first entry's, its Inpay minus its Outpay). Recomputing from a position rewrites the balances from there
 // to the end of the book (and from any entry saved earlier in this process without its balance, if that
 // lies before it): the result is that of walking the whole book. One transaction (or the caller's). Answers
-// the entries visited. Throws EngineError.
+// the entries visited. The balances are written past Dm's Account component: whoever shows it refreshes it
+// (the ledger reloads its list after each change). Throws EngineError.
 int recomputeFrom(TDm& dm, const Position& from, const Progress& progress = {});
 // The whole book ("고침").
 int recomputeAll(TDm& dm, const Progress& progress = {});
