@@ -129,6 +129,9 @@ int main(int argc, char* argv[])
         dm.Database.exec(u"ATTACH DATABASE ? AS gen"_s, {QString(folder + u"/Data/Drivana.db"_s)});
         dm.Database.exec(u"INSERT INTO Account SELECT * FROM gen.Account"_s);
         dm.Database.exec(u"DETACH DATABASE gen"_s);
+        // The chart of the generated entries' two codes, for the printout by account.
+        dm.Database.exec(u"INSERT INTO GAEJUNG (GaejungCode, GaejungName, InorOut) VALUES "
+                         u"('0001', '매출', '수입'), ('0002', '비용', '지출')"_s);
     }
     TDm dm;
     const int entries = dm.Database.scalar(u"SELECT COUNT(*) FROM Account"_s).toInt();
@@ -287,5 +290,16 @@ int main(int argc, char* argv[])
     });
     std::printf("(%d pages)\n", pages);
     Note("print the cash book of a year to PDF", print);
+
+    // CASHBOOK_PDF=FOLDER: the three printouts of the last month there, to be looked at.
+    if (const QString dir = qEnvironmentVariable("CASHBOOK_PDF"); !dir.isEmpty()) {
+        const QString monthFrom = today.addMonths(-1).toString(u"yyyy-MM-dd"_s);
+        for (const auto kind : {AccountReports::Kind::CashBook, AccountReports::Kind::TotalsByAccount,
+                                AccountReports::Kind::LedgerByAccount}) {
+            const auto report = AccountReports::build(dm, kind, monthFrom, last);
+            report->layout.printToPdf(dir + u'/' + report->caption + u".pdf"_s, *report->rows,
+                                      report->caption);
+        }
+    }
     return 0;
 }

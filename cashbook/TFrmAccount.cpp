@@ -152,7 +152,11 @@ void TFrmAccount::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (!m_activated) {
         m_activated = true;
-        m_grid->resizeColumnsToContents();
+        // Widths for the texts a week holds: dates, codes, names, descriptions of up to 30 bytes, amounts.
+        const int unit = m_grid->fontMetrics().horizontalAdvance(u'0');
+        const QList<int> chars{12, 6, 14, 32, 13, 13};
+        for (int c = 0; c < chars.size(); ++c)
+            m_grid->setColumnWidth(c, chars[c] * unit + 12);
     }
 }
 
