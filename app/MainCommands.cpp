@@ -8,6 +8,7 @@
 #include "TFrmGoFind.h"
 #include "TFrmGoInput.h"
 
+#include "TFrmAccount.h"
 #include "TFrmBackup.h"
 #include "TFrmBirthDayCalcu.h"
 #include "TFrmMain.h"
@@ -102,4 +103,5 @@ void installMainCommands(TFrmMain& main)
     main.setCommand(u"Zipcode"_s, screen<TFrmZipcode>());
     main.setCommand(u"Ticket"_s, screen<TFrmTicket>());
     main.setCommand(u"SangPum"_s, screen<TFrmSangPum>());
+    main.setCommand(u"Account"_s, screen<TFrmAccount>());
 }
