@@ -10,6 +10,7 @@
 #include "Startup.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QSqlQuery>
 
 #include <cstdio>
@@ -125,6 +126,12 @@ int main(int argc, char* argv[])
     ProgramFolder::setPath(folder);
     if (!Startup::prepareDataFolder().ok)
         return 1;
+    // The generated folder's alias may name the data folder it was made in: never write to that one.
+    if (!QDir(DataPath).canonicalPath().startsWith(QDir(folder).canonicalPath() + u'/')) {
+        std::fprintf(stderr, "the data folder %s lies outside %s: point engine.cfg PATH at the copy\n",
+                     qPrintable(DataPath), qPrintable(folder));
+        return 2;
+    }
     const QString file = DataPath + u"/Drivana.db"_s;
     TDm dm;
     prepareRegular(dm);
@@ -172,6 +179,19 @@ int main(int argc, char* argv[])
             }
         });
     Report("card read, carriage return to committed check-in", card);
+    // Of which: the desk moving to the card's member, its five histories following.
+    std::vector<QSqlQuery> histories = HistoryQueries(p);
+    const PairTimes move = MedianPair(
+        rounds, [&](int) { dm.DbGomast->findKey({Regular}); },
+        [&](int) {
+            for (QSqlQuery& q : histories)
+                ExecRead(q, {Regular}, 12);
+        },
+        [&](int, bool ours) {
+            if (ours)
+                dm.DbGomast->findKey({Other});
+        });
+    Report("(of which: moving the desk to the member, histories following)", move);
 
     // The forgotten card: 100,000 members searched by the last four digits.
     ForgottenCard::ensureIndex(dm.Database);

@@ -3,6 +3,7 @@
 #include "CardReaderPort.h"
 #include "Dialogs.h"
 #include "Dm.h"
+#include "EngineError.h"
 #include "Helpers.h"
 #include "IniFile.h"
 #include "ProgramFolder.h"
@@ -169,8 +170,16 @@ void CardReader::readCard(const QString& data)
 
     TTable& members = *m_dm.DbGomast;
     if (!number.isEmpty()) {
-        members.setIndexName(u"IGono"_s);
-        if (members.findKey({number})) {
+        bool found = false;
+        // A read arrives on its own, outside any command of the desk: an engine error is shown here.
+        try {
+            members.setIndexName(u"IGono"_s);
+            found = members.findKey({number});
+        } catch (const EngineError& e) {
+            Dialogs::message(e.message());
+            return;
+        }
+        if (found) {
             if (m_actions.checkIn)
                 m_actions.checkIn();
             return;

@@ -52,30 +52,25 @@ qint64 wholeDays(const QDate& from, const QDate& to)
     return TDTCalc(QDateTime(from, QTime(0, 0)), QDateTime(to, QTime(0, 0))).days();
 }
 
+const QString DatePattern = u"[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]"_s;
+
 QString remainingText(double value)
 {
     const QString count = QString::number(value, 'f', value == std::floor(value) ? 0 : 2);
     return u"잔여횟수는 "_s + count + u" 회 입니다."_s;
 }
 
-// A registration of the member that covers today and names today's week day. A member has a handful of
-// registrations: they are read by the member's index, and the first that fits ends the search.
+// A registration of the member that covers today and names today's week day: one look-up through the
+// member's index that stops at the first registration that fits. Registration dates are stored in the one
+// form "YYYY-MM-DD", in which text order is date order; a row without a date in that form never fits.
 bool weekdayAllowed(TDm& dm, const QString& gono, const QDate& today)
 {
-    const QString letter = WeekdayLetter(today);
-    TQuery q(dm.Database);
-    q.setSql(u"SELECT StartDate, EndDate, Week FROM Registry WHERE Gono = :Gono"_s);
-    q.setParam(u"Gono"_s, gono);
-    q.open();
-    for (q.first(); !q.eof(); q.next()) {
-        const QDate start = DateFromText(q.field(0).asString());
-        const QDate end = DateFromText(q.field(1).asString());
-        if (!start.isValid() || !end.isValid() || today < start || today > end)
-            continue;
-        if (q.field(2).asString().contains(letter, Qt::CaseSensitive))
-            return true;
-    }
-    return false;
+    const QString day = DateText(today);
+    return dm.Database
+        .scalar(u"SELECT 1 FROM Registry WHERE Gono = ? AND StartDate GLOB ? AND EndDate GLOB ? AND "
+                u"StartDate <= ? AND EndDate >= ? AND instr(Week, ?) > 0 LIMIT 1"_s,
+                {gono, DatePattern, DatePattern, day, day, WeekdayLetter(today)})
+        .isValid();
 }
 
 // The locker lines of an accepted check-in: a locker in use shows its number and expiry, red when it has
@@ -88,15 +83,16 @@ void lockerNotices(TDm& dm, const Member& m, const QString& today, CheckIn::Outc
         red = false;
         if (number.isNull())
             return;
-        TQuery q(dm.Database);
-        // The table name is one of the two fixed locker tables; the member's number is bound.
-        q.setSql(u"SELECT Status, eDate FROM "_s + table + u" WHERE Gono = :Gono ORDER BY RacaNo"_s);
-        q.setParam(u"Gono"_s, m.gono);
-        q.open();
-        q.first();
-        if (q.eof() || !q.field(0).asBoolean())
+        // The member's first locker row of the table (a fixed name); the member's number is bound.
+        const QString first = u" FROM "_s + table + u" WHERE Gono = ? ORDER BY RacaNo LIMIT 1"_s;
+        const QVariant status = dm.Database.scalar(u"SELECT Status"_s + first, {m.gono});
+        const bool inUse = status.typeId() == QMetaType::QString
+                               ? status.toString().compare(u"true"_s, Qt::CaseInsensitive) == 0 ||
+                                     status.toString() == u"1"_s
+                               : status.toBool();
+        if (!inUse)
             return;
-        const QString eDate = q.field(1).asString();
+        const QString eDate = dm.Database.scalar(u"SELECT eDate"_s + first, {m.gono}).toString();
         line = caption + u" : "_s + number.toString() + u" ["_s + eDate + u']';
         if (eDate < today) {
             red = true;

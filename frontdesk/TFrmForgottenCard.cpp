@@ -69,7 +69,7 @@ bool TFrmForgottenCard::eventFilter(QObject* watched, QEvent* event)
 bool TFrmForgottenCard::Run(QWidget* owner)
 {
     const std::optional<QString> typed =
-        Dialogs::input(u"카드 없이 방문"_s, u"휴대폰 번호 끝 4자리를 입력하세요"_s);
+        Dialogs::input(u"카드 없음"_s, u"휴대폰 번호 끝 4자리를 입력하세요"_s);
     if (!typed)
         return false;
     const QString digits = typed->trimmed();

@@ -61,7 +61,10 @@ TFrmVisit::TFrmVisit(const CheckIn::Outcome& outcome, bool coupon, QWidget* pare
 
     chkSound = new QCheckBox(u"음성 알림"_s, this);
     chkSound->setObjectName(u"chkSound"_s);
-    chkSound->setStyleSheet(u"QCheckBox { color: white; background: transparent; }"_s);
+    // White text by the palette: a style sheet would leave the box itself dark on the dark picture.
+    QPalette soundPalette = chkSound->palette();
+    soundPalette.setColor(QPalette::WindowText, Qt::white);
+    chkSound->setPalette(soundPalette);
     chkSound->setFocusPolicy(Qt::NoFocus);
     chkSound->setGeometry(36, Height - 36, 110, 24);
     chkSound->setChecked(TIniFile(iniFile()).readBool(u"SOUND"_s, u"0"_s, false));

@@ -41,9 +41,11 @@ QPixmap VisitPicture::background(Kind kind, const QSize& size)
     QPainterPath panel;
     panel.addRoundedRect(QRectF(0, 0, size.width(), size.height()), 28, 28);
     p.fillPath(panel, gradient);
-    // A lighter band as the range's lawn along the bottom.
-    p.setPen(QPen(QColor(255, 255, 255, 60), 2));
-    p.drawLine(28, size.height() - 40, size.width() - 28, size.height() - 40);
+    // A light rule over the popups' check box; the greeting's close button stands there instead.
+    if (kind != Kind::Greeting) {
+        p.setPen(QPen(QColor(255, 255, 255, 60), 2));
+        p.drawLine(28, size.height() - 40, size.width() - 28, size.height() - 40);
+    }
     p.end();
     return QPixmap::fromImage(image);
 }
