@@ -1,10 +1,12 @@
 #include "MainCommands.h"
 
+#include "CardReader.h"
 #include "Dialogs.h"
 #include "Dm.h"
 #include "MemberPhoto.h"
 #include "TFrmCapture.h"
 #include "TFrmCustomer.h"
+#include "TFrmForgottenCard.h"
 #include "TFrmGoFind.h"
 #include "TFrmGoInput.h"
 
@@ -16,6 +18,7 @@
 #include "TFrmSetup.h"
 #include "TFrmUser.h"
 #include "TFrmUserList.h"
+#include "TFrmVisit.h"
 #include "TFrmZipcode.h"
 
 #include "LockerBank.h"
@@ -82,6 +85,19 @@ CustomerHooks MemberDeskHooks()
     h.openLocker = [](int bank, int number) {
         TFrmManRaca::openLocker(bank, number, QApplication::activeWindow());
     };
+
+    // The card reader lives as long as the desk's hooks: the desk opens its port and closes it.
+    auto reader = std::make_shared<CardReader>(*Dm);
+    h.readerActivated = [reader](const CustomerHooks::ReaderDesk& desk) {
+        reader->activate({desk.bringToFront, desk.checkIn, [](const QString& number) {
+                              TFrmGoInput::OpenNewMemberWithNumber(number, QApplication::activeWindow());
+                          }});
+    };
+    h.readerClosed = [reader] { reader->close(); };
+    h.readerKey = [reader](int key, const QString& text) { return reader->gridKey(key, text); };
+    h.findByPhone = [] { return TFrmForgottenCard::Run(QApplication::activeWindow()); };
+    // Set after every other hook: a general member's check-in goes to the goods sale hook.
+    h.checkIn = [sellGoods = h.sellGoods] { TFrmVisit::RunCheckIn(QApplication::activeWindow(), sellGoods); };
     return h;
 }
 

@@ -33,6 +33,21 @@ struct CustomerHooks
     std::function<void()> takePayment;      // "입금5", F5
     std::function<void()> sellTickets;      // "티켓2", F2
     std::function<void()> sendMessage;      // pop-up menu "문자 보내기"
+    // "뒷번호6", F6: a member without the card, found by the mobile number's last four digits and made
+    // current; true when the member is to be checked in.
+    std::function<bool()> findByPhone;
+
+    // Card reader. On each activation the desk hands over what a read does on it: bring the desk to the
+    // front and run its check-in command; closing the desk closes the reader. Keys typed in the desk's
+    // grids go to readerKey first, which answers true when it took the key.
+    struct ReaderDesk
+    {
+        std::function<void()> bringToFront;
+        std::function<void()> checkIn;
+    };
+    std::function<void(const ReaderDesk& desk)> readerActivated;
+    std::function<void()> readerClosed;
+    std::function<bool(int key, const QString& text)> readerKey;
 
     // Locker tabs: bank 1 personal, 2 club; the desk redraws the bank afterwards.
     std::function<void(int bank)> createLockers;                // "라카 생성"

@@ -282,6 +282,9 @@ QWidget* TFrmCustomer::buildCommandBar()
                         &TFrmCustomer::btnSaleClick);
     btnTicket = addButton(bar, u"btnTicket"_s, u"티켓2"_s, u"일일 입장권을 판매합니다.\r\n단축키 : F2"_s,
                           &TFrmCustomer::btnTicketClick);
+    btnPhone = addButton(bar, u"btnPhone"_s, u"뒷번호6"_s,
+                         u"카드를 두고 온 회원을 휴대폰 끝 4자리로 찾아 방문처리합니다.\r\n단축키 : F6"_s,
+                         &TFrmCustomer::btnPhoneClick);
     h->addStretch(1);
     btnClose = addButton(bar, u"btnClose"_s, u"닫기"_s, u"화면을 닫습니다.\r\n단축키:ESC"_s,
                          &TFrmCustomer::btnCloseClick);
@@ -294,6 +297,7 @@ QWidget* TFrmCustomer::buildCommandBar()
     btnVisit->setEnabled(bool(m_hooks.checkIn));
     btnSale->setEnabled(bool(m_hooks.sellGoods));
     btnTicket->setEnabled(bool(m_hooks.sellTickets));
+    btnPhone->setEnabled(bool(m_hooks.findByPhone));
     return bar;
 }
 
@@ -567,6 +571,8 @@ void TFrmCustomer::saveSettings()
 
 void TFrmCustomer::done(int result)
 {
+    if (m_hooks.readerClosed)
+        m_hooks.readerClosed();
     saveSettings();
     QDialog::done(result);
 }
@@ -579,6 +585,26 @@ void TFrmCustomer::showEvent(QShowEvent* event)
     if (!m_activated) {
         m_activated = true;
         activate();
+    }
+}
+
+// Each activation (also when a screen over the desk closes) prepares the card reader.
+void TFrmCustomer::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_hooks.readerActivated)
+        m_hooks.readerActivated({[this] { bringToFront(); }, [this] { btnVisitClick(); }});
+}
+
+void TFrmCustomer::bringToFront()
+{
+    for (QWidget* w : {parentWidget() ? parentWidget()->window() : nullptr, static_cast<QWidget*>(this)}) {
+        if (!w)
+            continue;
+        if (w->isMinimized())
+            w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+        w->raise();
+        w->activateWindow();
     }
 }
 
@@ -873,6 +899,18 @@ void TFrmCustomer::btnTicketClick()
     guarded([&] { m_hooks.sellTickets(); });
 }
 
+void TFrmCustomer::btnPhoneClick()
+{
+    if (!m_hooks.findByPhone)
+        return;
+    bool checkIn = false;
+    guarded([&] { checkIn = m_hooks.findByPhone(); });
+    if (checkIn)
+        btnVisitClick();
+    else
+        focusMemberGrid();
+}
+
 void TFrmCustomer::btnCloseClick()
 {
     reject();
@@ -919,7 +957,8 @@ void TFrmCustomer::mnuSortNameClick()
     guarded([] { DeskCommands::sortByName(*Dm); });
 }
 
-// Keys on the grids beyond the list keys: Space finds, F2 to F5 sell, register and take payments.
+// Keys on the grids beyond the list keys: Space finds, F2 to F5 sell, register and take payments, F6 finds
+// a member by phone.
 bool TFrmCustomer::eventFilter(QObject* watched, QEvent* event)
 {
     // The page is laid out inside the page control after the dialog's own resize: measure it then.
@@ -934,6 +973,9 @@ bool TFrmCustomer::eventFilter(QObject* watched, QEvent* event)
     if ((e->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
         return false;
     m_activeGridView = view;
+    // A keyboard-type card reader types into the grids: it takes the Enter that ends a card.
+    if (m_hooks.readerKey && m_hooks.readerKey(e->key(), e->text()))
+        return true;
     switch (e->key()) {
     case Qt::Key_Space:
         btnFindClick();
@@ -949,6 +991,9 @@ bool TFrmCustomer::eventFilter(QObject* watched, QEvent* event)
         return true;
     case Qt::Key_F5:
         btnInPayClick();
+        return true;
+    case Qt::Key_F6:
+        btnPhoneClick();
         return true;
     default:
         return false;

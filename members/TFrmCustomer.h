@@ -44,6 +44,7 @@ public:
     void btnVisitClick();
     void btnSaleClick();
     void btnTicketClick();
+    void btnPhoneClick();
     void btnCloseClick();
     void chkCntClick();
     void btnClothClick();
@@ -61,6 +62,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -91,6 +93,7 @@ private:
     void setToday(const QString& today);
     void applyHistoryHeight();
     void focusMemberGrid();
+    void bringToFront();
     bool hasMember() const;
     void drawLockerTab(LockerTab& tab);
     void lockerCellDoubleClicked(LockerTab& tab, int row, int column);
@@ -127,6 +130,7 @@ private:
     QPushButton* btnVisit = nullptr;
     QPushButton* btnSale = nullptr;
     QPushButton* btnTicket = nullptr;
+    QPushButton* btnPhone = nullptr;
     QPushButton* btnClose = nullptr;
     QPushButton* btnPhoto = nullptr;
     QPushButton* btnCam = nullptr;

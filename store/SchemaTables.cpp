@@ -474,7 +474,9 @@ QList<TableDef> build()
                    str(u"InTime", 10, u"방문시간"),
                    str(u"InWeek", 10, u"요일"),
                },
-               {primary(), secondary(u"IGono", u"Gono"), secondary(u"IInDate", u"InDate")});
+               // IGono_InDate answers "has the member visited today" without reading the member's history.
+               {primary(), secondary(u"IGono", u"Gono"), secondary(u"IInDate", u"InDate"),
+                secondary(u"IGono_InDate", u"Gono", u"InDate")});
 
     t << table(u"Week", u"Week.DB",
                {

@@ -85,7 +85,8 @@ private Q_SLOTS:
         row("Temp", u"Temp.DB"_s, 12, u"Gdate"_s, u"ProMiPay"_s, QString());
         row("User", u"User.DB"_s, 12, u"No"_s, u"Fax"_s, QString());
         row("Emoticon", u"Emoticon.DB"_s, 3, u"Num"_s, u"aText"_s, QString());
-        row("Visit", u"Visit.DB"_s, 8, u"No"_s, u"InWeek"_s, u"IGono(Gono) IInDate(InDate)"_s);
+        row("Visit", u"Visit.DB"_s, 8, u"No"_s, u"InWeek"_s,
+            u"IGono(Gono) IInDate(InDate) IGono_InDate(Gono;InDate)"_s);
         row("Week", u"Week.DB"_s, 3, u"No"_s, u"Week"_s, u"IWeekCode(WeekCode)"_s);
         row("UserList", u"UserList.DB"_s, 4, u"Num"_s, u"Level"_s, QString());
         row("Zipcode", u"Zipcode.db"_s, 9, u"Num"_s, u"abulk"_s, u"Idong(Dong)"_s);

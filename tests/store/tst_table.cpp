@@ -442,7 +442,8 @@ private Q_SLOTS:
         t.close();
         db->packTable(u"visit"_s);
         QCOMPARE(db->scalar(u"PRAGMA freelist_count"_s).toLongLong(), 0);
-        QCOMPARE(db->indexNames(u"Visit"_s), (QStringList{u"visit_igono"_s, u"visit_iindate"_s}));
+        QCOMPARE(db->indexNames(u"Visit"_s),
+                 (QStringList{u"visit_igono"_s, u"visit_igono_indate"_s, u"visit_iindate"_s}));
         t.open();
         QCOMPARE(t.recordCount(), 100);
         QCOMPARE(t.field(u"Gono"_s).asString(), u"200"_s);

@@ -1,0 +1,224 @@
+#include "AppState.h"
+#include "BenchData.h"
+#include "CardReader.h"
+#include "CheckIn.h"
+#include "Clock.h"
+#include "Dm.h"
+#include "ForgottenCard.h"
+#include "Helpers.h"
+#include "ProgramFolder.h"
+#include "Startup.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QSqlQuery>
+
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+
+// bench_checkin FOLDER: a check-in of a member with several hundred visits, a card read from its carriage
+// return to the committed check-in, and the search by the last four digits of the mobile number, each beside
+// the plain SQL work on a second connection to the same file. Writes to the folder: use a copy.
+
+namespace {
+
+// A serial line the bench feeds by hand.
+class FedLine : public CardReaderLine
+{
+public:
+    bool open(const QString&, const Settings&, QString*) override { return m_open = true; }
+    void close() override { m_open = false; }
+    bool isOpen() const override { return m_open; }
+    QByteArray readAll() override { return std::exchange(m_data, {}); }
+    void feed(const QByteArray& data)
+    {
+        m_data += data;
+        Q_EMIT readyRead();
+    }
+
+private:
+    bool m_open = false;
+    QByteArray m_data;
+};
+
+const QString Regular = GeneratedNumber(4242);
+const QString Other = GeneratedNumber(4243);
+
+// The regular: a period member for years, with 600 visits, a registration for every day and a locker.
+void prepareRegular(TDm& dm)
+{
+    TDatabase& db = dm.Database;
+    TTransaction tx(db);
+    for (const QString& gono : {Regular, Other}) {
+        db.exec(u"UPDATE GoMast SET Gubun = '기간회원', StartDate = '2020-01-01', EndDate = '2099-12-31', "
+                u"StartTime = '', EndTime = '', RacaNo1 = 7 WHERE Gono = ?"_s,
+                {gono});
+        db.exec(
+            u"INSERT INTO Registry (Gono, StartDate, EndDate, Week) VALUES (?, '2020-01-01', '2099-12-31', "
+            u"'일월화수목금토')"_s,
+            {gono});
+    }
+    for (int i = 0; i < 600; ++i) {
+        const QDate d = QDate(2022, 1, 1).addDays(i);
+        db.exec(
+            u"INSERT INTO Visit (Gono, Name, Incount, InDate, InMonth, InTime, InWeek) VALUES (?, '단골', 1, "
+            u"?, ?, '07:30:00', ?)"_s,
+            {Regular, DateText(d), d.toString(u"yyyy-MM"_s), WeekdayLetter(d)});
+    }
+    db.exec(
+        u"UPDATE Setup SET PrinterUse = 0, Reader = 'MST1222', Port = 'COM1', ReadStart = 1, ReadEnd = 6"_s);
+    tx.commit();
+}
+
+// What a check-in reads and writes, on a plain connection in one transaction.
+struct PlainCheckIn
+{
+    explicit PlainCheckIn(PlainDatabase& p)
+        : db(p.db()), member(p.prepare(u"SELECT * FROM GoMast WHERE Gono = ? COLLATE NOCASE"_s)),
+          setup(p.prepare(u"SELECT * FROM Setup"_s)),
+          visited(p.prepare(u"SELECT 1 FROM Visit WHERE Gono = ? AND InDate = ? LIMIT 1"_s)),
+          registry(p.prepare(u"SELECT StartDate, EndDate, Week FROM Registry WHERE Gono = ?"_s)),
+          locker1(p.prepare(u"SELECT Status, eDate FROM Raca1 WHERE Gono = ? ORDER BY RacaNo"_s)),
+          locker2(p.prepare(u"SELECT Status, eDate FROM Raca2 WHERE Gono = ? ORDER BY RacaNo"_s)),
+          insert(p.prepare(u"INSERT INTO Visit (Gono, Name, Incount, InDate, InMonth, InTime, InWeek) "
+                           u"VALUES (?, ?, 1, ?, ?, ?, ?)"_s)),
+          update(p.prepare(u"UPDATE GoMast SET Incount = Incount + 1, LastDate = ? WHERE No = ?"_s))
+    {
+    }
+    void run(const QString& gono, const QDateTime& now)
+    {
+        const QString day = DateText(now.date());
+        db.transaction();
+        member.addBindValue(gono);
+        member.exec();
+        member.next();
+        const QVariant no = member.value(0);
+        const QString name = member.value(u"Name"_s).toString();
+        member.finish();
+        ExecRead(setup);
+        ExecRead(visited, {gono, day});
+        ExecRead(registry, {gono});
+        ExecRead(locker1, {gono});
+        ExecRead(locker2, {gono});
+        for (const QVariant& v :
+             {QVariant(gono), QVariant(name), QVariant(day), QVariant(day.left(7)),
+              QVariant(now.time().toString(u"hh:mm:ss"_s)), QVariant(WeekdayLetter(now.date()))})
+            insert.addBindValue(v);
+        insert.exec();
+        update.addBindValue(day);
+        update.addBindValue(no);
+        update.exec();
+        db.commit();
+    }
+    QSqlDatabase db;
+    QSqlQuery member, setup, visited, registry, locker1, locker2, insert, update;
+};
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QString folder = BenchFolder(argc, argv, "bench_checkin PROGRAM_FOLDER (a copy: it writes)");
+    if (folder.isEmpty())
+        return 2;
+    ProgramFolder::setPath(folder);
+    if (!Startup::prepareDataFolder().ok)
+        return 1;
+    // The generated folder's alias may name the data folder it was made in: never write to that one.
+    if (!QDir(DataPath).canonicalPath().startsWith(QDir(folder).canonicalPath() + u'/')) {
+        std::fprintf(stderr, "the data folder %s lies outside %s: point engine.cfg PATH at the copy\n",
+                     qPrintable(DataPath), qPrintable(folder));
+        return 2;
+    }
+    const QString file = DataPath + u"/Drivana.db"_s;
+    TDm dm;
+    prepareRegular(dm);
+    dm.closeAll();
+    dm.openAll();
+    std::printf("regular %s: %d visits\n", qPrintable(Regular),
+                dm.Database.scalar(u"SELECT COUNT(*) FROM Visit WHERE Gono = ?"_s, {Regular}).toInt());
+
+    PlainDatabase p(file);
+    PlainCheckIn plain(p);
+    // Each round is a new day, so the once-a-day rule lets every check-in through; ours and the plain work
+    // check in on days of their own.
+    const QDateTime start(QDate(2030, 1, 1), QTime(10, 0));
+    const int rounds = 61;
+
+    dm.DbGomast->setIndexName(u"IGono"_s);
+    dm.DbGomast->findKey({Regular});
+    const PairTimes checkIn = MedianPair(
+        rounds,
+        [&](int r) {
+            Clock::setFixed(start.addDays(2 * r));
+            if (!CheckIn::period(dm).accepted)
+                std::fprintf(stderr, "refused on round %d\n", r);
+        },
+        [&](int r) { plain.run(Regular, start.addDays(2 * r + 1)); });
+    Report("check-in of a member with 600 visits (durable)", checkIn);
+    // Where the difference lies: the member's visit list read again after the new row (the desk's grid
+    // shows it), and the decision alone (a second check-in the same day is refused before any write).
+    Note("(of which: the member's visit list read again)",
+         MedianMicros(rounds, [&](int) { dm.DbVisit->refresh(); }));
+    Clock::setFixed(start);
+    Note("(the decision alone, refused)", MedianMicros(rounds, [&](int) { (void)CheckIn::period(dm); }));
+
+    // A card read: from the carriage return to the committed check-in, the desk standing on another member.
+    auto* line = new FedLine;
+    CardReader reader(dm, std::unique_ptr<CardReaderLine>(line));
+    reader.activate({{}, [&] { CheckIn::run(dm, {}); }, {}});
+    const QDateTime later = start.addDays(1000);
+    const PairTimes card = MedianPair(
+        rounds,
+        [&](int r) {
+            Clock::setFixed(later.addDays(2 * r));
+            line->feed("\r");
+        },
+        [&](int r) { plain.run(Regular, later.addDays(2 * r + 1)); },
+        [&](int, bool ours) {
+            if (ours) {
+                // The desk stands on another member; the card's number came before its carriage return.
+                dm.DbGomast->findKey({Other});
+                line->feed(Regular.toLatin1());
+            }
+        });
+    Report("card read, carriage return to committed check-in", card);
+    // Of which: the desk moving to the card's member, its five histories following.
+    std::vector<QSqlQuery> histories = HistoryQueries(p);
+    const PairTimes move = MedianPair(
+        rounds, [&](int) { dm.DbGomast->findKey({Regular}); },
+        [&](int) {
+            for (QSqlQuery& q : histories)
+                ExecRead(q, {Regular}, 12);
+        },
+        [&](int, bool ours) {
+            if (ours)
+                dm.DbGomast->findKey({Other});
+        });
+    Report("(of which: moving the desk to the member, histories following)", move);
+
+    // The forgotten card: 100,000 members searched by the last four digits.
+    ForgottenCard::ensureIndex(dm.Database);
+    QSqlQuery byPhone = p.prepare(
+        u"SELECT Gono, Name, HandPhone, Gubun, StartDate, EndDate, Jancount FROM GoMast WHERE "
+        u"substr(replace(replace(HandPhone, char(45), char()), char(32), char()), -4) = ? ORDER BY Name, Gono"_s);
+    int found = 0;
+    const PairTimes phone = MedianPair(
+        201,
+        [&](int r) { found += int(ForgottenCard::find(dm, QString::number(1000 + (r * 37) % 9000)).size()); },
+        [&](int r) { ExecRead(byPhone, {QString::number(1000 + (r * 37) % 9000)}); });
+    Report("forgotten card: members by the last four digits", phone);
+    std::printf("(%.1f members found a search)\n", found / 201.0);
+    QSqlQuery plan(p.db());
+    plan.exec(u"EXPLAIN QUERY PLAN SELECT Gono FROM GoMast WHERE substr(replace(replace(HandPhone, char(45), "
+              u"char()), char(32), char()), -4) = '1234'"_s);
+    while (plan.next())
+        std::printf("plan: %s\n", qPrintable(plan.value(3).toString()));
+    plan.exec(
+        u"EXPLAIN QUERY PLAN SELECT 1 FROM Visit WHERE Gono = '000001' AND InDate = '2030-01-01' LIMIT 1"_s);
+    while (plan.next())
+        std::printf("plan: %s\n", qPrintable(plan.value(3).toString()));
+    return 0;
+}

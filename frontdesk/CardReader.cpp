@@ -1,0 +1,198 @@
+#include "CardReader.h"
+
+#include "CardReaderPort.h"
+#include "Dialogs.h"
+#include "Dm.h"
+#include "EngineError.h"
+#include "Helpers.h"
+#include "IniFile.h"
+#include "ProgramFolder.h"
+
+#include <QRegularExpression>
+#include <QScopeGuard>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A member number holds at most this many characters; a longer one would be cut short when stored.
+constexpr int GonoSize = 20;
+
+bool allDigits(const QString& text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+} // namespace
+
+CardReader::CardReader(TDm& dm, std::unique_ptr<CardReaderLine> line, QObject* parent)
+    : QObject(parent), m_dm(dm), m_line(line ? std::move(line) : std::make_unique<CardReaderPort>())
+{
+    connect(m_line.get(), &CardReaderLine::readyRead, this, &CardReader::received);
+}
+
+CardReader::~CardReader()
+{
+    close();
+}
+
+std::optional<CardReaderLine::Settings> CardReader::lineSettings(const QString& model)
+{
+    using P = CardReaderLine::Parity;
+    if (model == u"KT2220"_s)
+        return CardReaderLine::Settings{9600, 7, P::Even, 2};
+    if (model == u"MST1222"_s || model == u"WMR-100"_s)
+        return CardReaderLine::Settings{9600, 8, P::None, 1};
+    if (model == u"JST1320"_s)
+        return CardReaderLine::Settings{9600, 8, P::None, 2};
+    return std::nullopt;
+}
+
+QString CardReader::deviceOf(const QString& port)
+{
+    static const QRegularExpression com(u"^COM([1-8])$"_s);
+    const QRegularExpressionMatch m = com.match(port);
+    if (!m.hasMatch())
+        return {};
+    const QString mapped =
+        TIniFile(ProgramFolder::file(u"Install.ini"_s)).readString(u"Ports"_s, port).trimmed();
+    if (!mapped.isEmpty())
+        return mapped;
+    return u"/dev/ttyS"_s + QString::number(m.captured(1).toInt() - 1);
+}
+
+QString CardReader::setupText(const QString& field) const
+{
+    TTable& s = *m_dm.DbSetUp;
+    return s.active() && s.recNo() >= 0 ? s.field(field).asString() : QString();
+}
+
+void CardReader::activate(Actions actions)
+{
+    m_actions = std::move(actions);
+    m_keyBuffer.clear();
+    if (m_line->isOpen())
+        return;
+    const std::optional<CardReaderLine::Settings> settings = lineSettings(setupText(u"Reader"_s));
+    const QString port = setupText(u"Port"_s);
+    const QString device = deviceOf(port);
+    if (!settings || device.isEmpty())
+        return;
+    QString error;
+    if (m_line->open(device, *settings, &error)) {
+        m_reportedDevice.clear();
+        return;
+    }
+    // The desk is activated again when the message closes: one report per device is enough.
+    if (m_reportedDevice == device)
+        return;
+    m_reportedDevice = device;
+    Dialogs::message(u"카드 리더기 포트를 열 수 없습니다.\r\r"_s + port + u" ("_s + device + u") : "_s +
+                     error);
+}
+
+void CardReader::close()
+{
+    m_line->close();
+    m_serialBuffer.clear();
+    m_pending.clear();
+}
+
+bool CardReader::isOpen() const
+{
+    return m_line->isOpen();
+}
+
+void CardReader::received()
+{
+    m_pending += m_line->readAll();
+    // A read shows modal screens; characters that come meanwhile wait their turn.
+    if (m_busy)
+        return;
+    m_busy = true;
+    const auto done = qScopeGuard([this] { m_busy = false; });
+    while (!m_pending.isEmpty()) {
+        const char c = m_pending.front();
+        m_pending.remove(0, 1);
+        handleSerial(c);
+    }
+}
+
+void CardReader::handleSerial(char c)
+{
+    m_serialBuffer += QChar::fromLatin1(c);
+    if (c != '\r')
+        return;
+    if (m_actions.bringToFront)
+        m_actions.bringToFront();
+    // The carriage return ends the data and is not part of it: a length beyond a short card's number
+    // would otherwise take it into the number, and no member would ever be found.
+    const QString data = m_serialBuffer.chopped(1);
+    m_serialBuffer.clear();
+    readCard(data);
+}
+
+bool CardReader::gridKey(int key, const QString& text)
+{
+    if (setupText(u"Reader"_s) != u"KBTYPE"_s)
+        return false;
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) {
+        m_keyBuffer += text.isEmpty() ? QString(QChar(u'0' + (key - Qt::Key_0))) : text.left(1);
+        return false;
+    }
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !m_keyBuffer.isEmpty()) {
+        const QString data = m_keyBuffer;
+        m_keyBuffer.clear();
+        readCard(data);
+        return true;
+    }
+    return false;
+}
+
+void CardReader::readCard(const QString& data)
+{
+    const QString startText = setupText(u"ReadStart"_s);
+    const QString lengthText = setupText(u"ReadEnd"_s);
+    bool ok = false;
+    const int start = startText.toInt(&ok);
+    if (!ok) {
+        Dialogs::message(ConversionErrorText(startText));
+        return;
+    }
+    const int length = lengthText.toInt(&ok);
+    if (!ok) {
+        Dialogs::message(ConversionErrorText(lengthText));
+        return;
+    }
+    const QString number = length > 0 ? data.mid(std::max(start, 1) - 1, length) : QString();
+
+    TTable& members = *m_dm.DbGomast;
+    if (!number.isEmpty()) {
+        bool found = false;
+        // A read arrives on its own, outside any command of the desk: an engine error is shown here.
+        try {
+            members.setIndexName(u"IGono"_s);
+            found = members.findKey({number});
+        } catch (const EngineError& e) {
+            Dialogs::message(e.message());
+            return;
+        }
+        if (found) {
+            if (m_actions.checkIn)
+                m_actions.checkIn();
+            return;
+        }
+    }
+    // A misread (nothing, letters, more than a number holds) is no number to register a member under.
+    if (number.isEmpty() || !allDigits(number) || number.size() > GonoSize) {
+        Dialogs::message(u"카드를 읽지 못했습니다. 다시 읽혀 주십시오.\r\r읽은 번호 : ["_s + number + u']');
+        return;
+    }
+    if (!Dialogs::confirm(Dialogs::Kind::Question,
+                          u"등록되어 있지  않은 번호입니다.\r\r신규로 등록할 까요?.."_s))
+        return;
+    if (m_actions.newMember)
+        m_actions.newMember(number);
+}

@@ -1,0 +1,62 @@
+#include "ForgottenCard.h"
+
+#include "Dm.h"
+#include "MemberKinds.h"
+#include "Query.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The same expression in the index and in the search, so the search reads the index. It holds no string
+// constant: the query component binds those as parameters, and an expression with a parameter matches no
+// index. char(45) is "-", char(32) a blank, char() the empty text.
+const QString LastFour = u"substr(replace(replace(HandPhone, char(45), char()), char(32), char()), -4)"_s;
+
+QString validityOf(const QString& kind, const QString& start, const QString& end, double left)
+{
+    if (kind == MemberKinds::Period)
+        return start.trimmed() + u" ~ "_s + end.trimmed();
+    if (kind == MemberKinds::Coupon)
+        return u"잔여 "_s + QString::number(left, 'f', left == std::floor(left) ? 0 : 2) + u"회"_s;
+    return kind;
+}
+
+} // namespace
+
+bool ForgottenCard::isLastFour(const QString& text)
+{
+    return text.size() == 4 &&
+           std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+void ForgottenCard::ensureIndex(TDatabase& db)
+{
+    db.exec(u"CREATE INDEX IF NOT EXISTS GoMast_IHandPhone4 ON GoMast ("_s + LastFour + u')');
+}
+
+QList<ForgottenCard::Match> ForgottenCard::find(TDm& dm, const QString& lastFour)
+{
+    ensureIndex(dm.Database);
+    TQuery q(dm.Database);
+    q.setSql(u"SELECT Gono, Name, HandPhone, Gubun, StartDate, EndDate, Jancount FROM GoMast WHERE "_s +
+             LastFour + u" = :Last ORDER BY Name, Gono"_s);
+    q.setParam(u"Last"_s, lastFour);
+    q.open();
+    QList<Match> found;
+    for (q.first(); !q.eof(); q.next()) {
+        found.append({q.field(0).asString(), q.field(1).asString(), q.field(2).asString(),
+                      validityOf(q.field(3).asString(), q.field(4).asString(), q.field(5).asString(),
+                                 q.field(6).asFloat())});
+    }
+    return found;
+}
+
+bool ForgottenCard::go(TDm& dm, const QString& gono)
+{
+    dm.DbGomast->setIndexName(u"IGono"_s);
+    return dm.DbGomast->findKey({gono});
+}
