@@ -1,8 +1,8 @@
 #include "BirthdayRefresh.h"
 
+#include "BatchJob.h"
 #include "Birthday.h"
 #include "Dm.h"
-#include "EngineError.h"
 
 using namespace Qt::StringLiterals;
 
@@ -41,12 +41,10 @@ BirthdayRefresh::Outcome BirthdayRefresh::run(TDm& dm, const Progress& progress,
     const int yBirthDay = members.fieldIndex(u"yBirthDay"_s);
     const int age = members.fieldIndex(u"Nai"_s);
 
-    const int total = members.recordCount();
-    if (progress)
-        progress(0, total);
-    try {
-        members.first();
-        while (!members.eof()) {
+    TBatchJob job(dm.Database, members.recordCount(), progress);
+    members.first();
+    while (!members.eof()) {
+        const bool written = job.row([&] {
             members.edit();
             const std::optional<Birthday::ThisYear> now = Birthday::thisYear(
                 members.field(birthDay).asString(), members.field(calendarMark).asString(), today);
@@ -56,15 +54,17 @@ BirthdayRefresh::Outcome BirthdayRefresh::run(TDm& dm, const Progress& progress,
                 members.field(age).setAsInteger(now->age);
             }
             members.post();
-            ++outcome.posted;
-            if (progress)
-                progress(members.recNo() + 1, total);
-            members.next();
-        }
-    } catch (const EngineError& e) {
-        members.cancel();
+        });
+        if (!written)
+            break;
+        members.next();
+    }
+    const TBatchJob::Outcome done = job.finish();
+    members.cancel(); // a refused row is given up, not left half edited
+    outcome.posted = done.done;
+    if (done.stopped) {
         outcome.result = Result::Stopped;
-        outcome.error = e.message();
+        outcome.error = done.error;
         return outcome;
     }
     outcome.result = Result::Done;
