@@ -8,6 +8,14 @@
 #include "TFrmGoFind.h"
 #include "TFrmGoInput.h"
 
+#include "CouponSale.h"
+#include "ProgramRegistration.h"
+#include "TFrmDamdang.h"
+#include "TFrmProRegistry.h"
+#include "TFrmProgram.h"
+#include "TFrmProgramInit.h"
+#include "TFrmRegistry2.h"
+
 #include "TFrmBackup.h"
 #include "TFrmBirthDayCalcu.h"
 #include "TFrmMain.h"
@@ -62,6 +70,21 @@ CustomerHooks MemberDeskHooks()
         frm.exec();
     };
     h.deletePhoto = [] { MemberPhoto::removeAsked(*Dm); };
+    h.registerProgram = [] {
+        ProgramRegistration::appendNew(*Dm);
+        TFrmProRegistry frm(QApplication::activeWindow());
+        frm.exec();
+    };
+    h.editRegistration = [] {
+        TFrmProRegistry frm(QApplication::activeWindow());
+        frm.setWindowTitle(u"등록 내용 수정"_s);
+        frm.exec();
+    };
+    h.sellCoupon = [] {
+        CouponSale::appendNew(*Dm);
+        TFrmRegistry2 frm(QApplication::activeWindow());
+        frm.exec();
+    };
     return h;
 }
 
@@ -81,4 +104,7 @@ void installMainCommands(TFrmMain& main)
     main.setCommand(u"Restore"_s, screen<TFrmRestore>());
     main.setCommand(u"BirthDayCalcu"_s, screen<TFrmBirthDayCalcu>());
     main.setCommand(u"Zipcode"_s, screen<TFrmZipcode>());
+    main.setCommand(u"ProgramInit"_s, screen<TFrmProgramInit>());
+    main.setCommand(u"Program"_s, screen<TFrmProgram>());
+    main.setCommand(u"Damdang"_s, screen<TFrmDamdang>());
 }

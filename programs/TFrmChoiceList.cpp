@@ -1,0 +1,57 @@
+#include "TFrmChoiceList.h"
+
+#include "DataSet.h"
+#include "KeyNavigator.h"
+#include "TDataGridModel.h"
+
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QScreen>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+TFrmChoiceList::TFrmChoiceList(TDataSource* source, QWidget* field, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+{
+    setObjectName(u"ChoiceList"_s);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(1, 1, 1, 1);
+    m_grid = new QTableView;
+    m_grid->setObjectName(u"grid"_s);
+    layout->addWidget(m_grid);
+    auto* model = new TDataGridModel(source, this);
+    model->bindView(m_grid);
+    m_grid->verticalHeader()->hide();
+    m_grid->horizontalHeader()->setStretchLastSection(true);
+    m_grid->resizeColumnsToContents();
+
+    connect(m_grid, &QTableView::doubleClicked, this, &QDialog::accept);
+    KeyNavigator::installList(
+        m_grid, {.add = {}, .edit = [this] { accept(); }, .remove = {}, .close = [this] { reject(); }});
+
+    // Beside the field, at its height, kept on the screen.
+    int width = m_grid->verticalHeader()->width() + 24;
+    for (int c = 0; c < model->columnCount(); ++c)
+        width += m_grid->columnWidth(c);
+    resize(std::clamp(width, 240, 560), 220);
+    if (field) {
+        QPoint at = field->mapToGlobal(QPoint(field->width() + 4, 0));
+        if (const QScreen* screen = field->screen()) {
+            const QRect area = screen->availableGeometry();
+            at.setX(std::min(at.x(), area.right() - this->width()));
+            at.setY(std::min(at.y(), area.bottom() - height()));
+            at.setX(std::max(at.x(), area.left()));
+            at.setY(std::max(at.y(), area.top()));
+        }
+        move(at);
+    }
+    m_grid->setFocus();
+}
+
+bool TFrmChoiceList::choose(TDataSource* source, QWidget* field)
+{
+    TFrmChoiceList list(source, field, field ? field->window() : nullptr);
+    return list.exec() == QDialog::Accepted;
+}
