@@ -53,5 +53,11 @@ TFrmChoiceList::TFrmChoiceList(TDataSource* source, QWidget* field, QWidget* par
 bool TFrmChoiceList::choose(TDataSource* source, QWidget* field)
 {
     TFrmChoiceList list(source, field, field ? field->window() : nullptr);
-    return list.exec() == QDialog::Accepted;
+    const bool chosen = list.exec() == QDialog::Accepted;
+    // Back to the field's screen, where the focus moves on after a choice or stays after Esc.
+    if (field) {
+        field->activateWindow();
+        field->setFocus(Qt::OtherFocusReason);
+    }
+    return chosen;
 }
