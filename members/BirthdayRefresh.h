@@ -10,7 +10,7 @@
 class TDm;
 
 // The yearly refresh of every member's birthday of this year (`yBirthDay`) and age (`Nai`), run by the
-// operator once a year. Every row is posted, in the member table's current order, in batches (TBatchJob):
+// operator once a year. Every member is written, in entry order, in batches (TBatchJob):
 // a failure of the engine stops the pass with the rows before it kept and the refused row unchanged.
 class BirthdayRefresh
 {

@@ -31,19 +31,20 @@ TFrmChoiceList::TFrmChoiceList(TDataSource* source, QWidget* field, QWidget* par
     KeyNavigator::installList(
         m_grid, {.add = {}, .edit = [this] { accept(); }, .remove = {}, .close = [this] { reject(); }});
 
-    // Beside the field, at its height, kept on the screen.
+    // Wide enough for its columns.
     int width = m_grid->verticalHeader()->width() + 24;
     for (int c = 0; c < model->columnCount(); ++c)
         width += m_grid->columnWidth(c);
     resize(std::clamp(width, 240, 560), 220);
+    // Beside the field's screen at the field's height, so the values being chosen for stay in view.
     if (field) {
-        QPoint at = field->mapToGlobal(QPoint(field->width() + 4, 0));
+        const QRect screenFrame = field->window()->frameGeometry();
+        QPoint at(screenFrame.right() + 4, field->mapToGlobal(QPoint(0, 0)).y());
         if (const QScreen* screen = field->screen()) {
             const QRect area = screen->availableGeometry();
-            at.setX(std::min(at.x(), area.right() - this->width()));
-            at.setY(std::min(at.y(), area.bottom() - height()));
-            at.setX(std::max(at.x(), area.left()));
-            at.setY(std::max(at.y(), area.top()));
+            if (at.x() + this->width() > area.right())
+                at.setX(std::max(area.left(), screenFrame.left() - this->width() - 4));
+            at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() - height())));
         }
         move(at);
     }

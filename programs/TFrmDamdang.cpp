@@ -25,6 +25,7 @@ TFrmDamdang::TFrmDamdang(QWidget* parent) : QDialog(parent)
     auto* model = new TDataGridModel(Dm->DsDamdang, this);
     model->bindView(DBGrid);
     DBGrid->verticalHeader()->hide();
+    DBGrid->horizontalHeader()->setMinimumSectionSize(64);
     DBGrid->resizeColumnsToContents();
     layout->addWidget(DBGrid);
 

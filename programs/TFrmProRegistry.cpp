@@ -90,6 +90,8 @@ TFrmProRegistry::TFrmProRegistry(QWidget* parent) : QDialog(parent)
     dtStart->setObjectName(u"StartDate"_s);
     dtEnd = new TDateEdit;
     dtEnd->setObjectName(u"EndDate"_s);
+    for (TDateEdit* d : {dtStart, dtEnd})
+        d->setMinimumWidth(120); // a blank date still shows room for one
     add(u"유효기간"_s, pair(dtStart, dtEnd, u"~"_s));
     edStartTime = timeField(u"StartTime"_s);
     edEndTime = timeField(u"EndTime"_s);

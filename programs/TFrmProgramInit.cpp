@@ -58,6 +58,7 @@ TFrmProgramInit::TFrmProgramInit(QWidget* parent) : QDialog(parent)
         model->bindView(grid);
         grid->verticalHeader()->hide();
         grid->horizontalHeader()->setStretchLastSection(true);
+        grid->setTabKeyNavigation(false); // Tab goes on to the next panel
         column->addWidget(grid);
         auto* buttons = new QHBoxLayout;
         const auto button = [&](const QString& caption, const QString& name,

@@ -21,7 +21,7 @@ TBatchJob::~TBatchJob()
     }
 }
 
-void TBatchJob::beginRow()
+void TBatchJob::beginRow(bool savepoint)
 {
     if (!m_batchOpen) {
         m_db.begin();
@@ -29,14 +29,18 @@ void TBatchJob::beginRow()
         m_inBatch = 0;
         m_batchTime.start();
     }
-    m_db.begin();
-    m_rowOpen = true;
+    if (savepoint) {
+        m_db.begin();
+        m_rowOpen = true;
+    }
 }
 
 void TBatchJob::endRow()
 {
-    m_db.commit();
-    m_rowOpen = false;
+    if (m_rowOpen) {
+        m_db.commit();
+        m_rowOpen = false;
+    }
 }
 
 void TBatchJob::afterRow()

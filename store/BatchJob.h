@@ -47,14 +47,17 @@ public:
     TBatchJob(const TBatchJob&) = delete;
     TBatchJob& operator=(const TBatchJob&) = delete;
 
+    // A row written by one statement is undone by the engine itself when refused: it needs no savepoint.
+    enum class Row { Statements, OneStatement };
+
     // Writes one row. False when the engine refused it (the job has stopped: the row is undone, the rows
     // before it are committed) or when the job had stopped already; `write` is not called then.
-    template <typename Write> bool row(Write&& write)
+    template <typename Write> bool row(Write&& write, Row kind = Row::Statements)
     {
         if (m_stopped)
             return false;
         try {
-            beginRow();
+            beginRow(kind == Row::Statements);
             write();
             endRow();
         } catch (...) {
@@ -72,7 +75,7 @@ public:
     bool stopped() const { return m_stopped; }
 
 private:
-    void beginRow();
+    void beginRow(bool savepoint);
     void endRow();
     void afterRow();
     void failRow(std::exception_ptr error);
