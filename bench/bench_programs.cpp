@@ -22,7 +22,7 @@ using namespace Qt::StringLiterals;
 // members of the kind.
 namespace {
 
-constexpr int Rounds = 21;
+constexpr int Rounds = 41;
 
 QStringList membersOf(TDm& dm, const QString& kind)
 {
@@ -117,15 +117,16 @@ int main(int argc, char* argv[])
             [&](int round) {
                 const QString gono = members[2 * round + 1];
                 plain.db().transaction();
-                ExecRead(member, {gono});
-                member.first();
+                member.bindValue(0, gono);
+                member.exec();
+                member.next();
                 const QVariant rowid = member.value(0);
                 const QString name = member.value(1).toString();
                 const double outPay = member.value(2).toDouble();
                 const double miPay = member.value(3).toDouble();
                 member.finish();
-                ExecRead(program);
-                program.first();
+                program.exec();
+                program.next();
                 QVariantList values{gono, name, input.gDate, input.gDate.left(7)};
                 for (int i = 0; i < 10; ++i)
                     values << program.value(i);
@@ -135,8 +136,10 @@ int main(int argc, char* argv[])
                 for (int i = 0; i < values.size(); ++i)
                     insert.bindValue(i, values[i]);
                 insert.exec();
-                ExecRead(span, {gono, today});
-                span.first();
+                span.bindValue(0, gono);
+                span.bindValue(1, today);
+                span.exec();
+                span.next();
                 const QVariantList s{span.value(0), span.value(1), span.value(2), span.value(3)};
                 span.finish();
                 const bool running = s[0].toString() <= today && today <= s[1].toString();
@@ -188,8 +191,9 @@ int main(int argc, char* argv[])
             [&](int round) {
                 const QString gono = members[2 * round + 1];
                 plain.db().transaction();
-                ExecRead(member, {gono});
-                member.first();
+                member.bindValue(0, gono);
+                member.exec();
+                member.next();
                 const QVariantList m{member.value(0), member.value(1), member.value(2), member.value(3),
                                      member.value(4)};
                 member.finish();
