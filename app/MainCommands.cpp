@@ -11,6 +11,14 @@
 #include "TFrmGoInput.h"
 
 #include "TFrmAccount.h"
+#include "CouponSale.h"
+#include "ProgramRegistration.h"
+#include "TFrmDamdang.h"
+#include "TFrmProRegistry.h"
+#include "TFrmProgram.h"
+#include "TFrmProgramInit.h"
+#include "TFrmRegistry2.h"
+
 #include "TFrmBackup.h"
 #include "TFrmBirthDayCalcu.h"
 #include "TFrmMain.h"
@@ -74,6 +82,22 @@ CustomerHooks MemberDeskHooks()
         frm.exec();
     };
     h.deletePhoto = [] { MemberPhoto::removeAsked(*Dm); };
+    h.registerProgram = [] {
+        ProgramRegistration::appendNew(*Dm);
+        TFrmProRegistry frm(QApplication::activeWindow());
+        frm.exec();
+    };
+    h.editRegistration = [] {
+        TFrmProRegistry frm(QApplication::activeWindow());
+        frm.setWindowTitle(u"등록 내용 수정"_s);
+        frm.exec();
+    };
+    h.sellCoupon = [] {
+        CouponSale::appendNew(*Dm);
+        TFrmRegistry2 frm(QApplication::activeWindow());
+        frm.exec();
+    };
+
     h.sellTickets = [] {
         TFrmDayIn frm(QApplication::activeWindow());
         frm.exec();
@@ -120,4 +144,7 @@ void installMainCommands(TFrmMain& main)
     main.setCommand(u"Ticket"_s, screen<TFrmTicket>());
     main.setCommand(u"SangPum"_s, screen<TFrmSangPum>());
     main.setCommand(u"Account"_s, screen<TFrmAccount>());
+    main.setCommand(u"ProgramInit"_s, screen<TFrmProgramInit>());
+    main.setCommand(u"Program"_s, screen<TFrmProgram>());
+    main.setCommand(u"Damdang"_s, screen<TFrmDamdang>());
 }

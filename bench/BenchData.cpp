@@ -2,6 +2,7 @@
 
 #include "AppState.h"
 #include "Database.h"
+#include "EngineError.h"
 #include "ProgramFolder.h"
 #include "Startup.h"
 
@@ -95,6 +96,8 @@ bool GenerateData(const QString& programFolder, const Volumes& v, unsigned seed)
     db.open(DataPath);
     Filler f(db, seed);
     std::vector<QString> names(size_t(v.members) + 1);
+    static const QStringList kinds = {u"일반회원"_s, u"기간회원"_s, u"쿠폰회원"_s};
+    std::vector<int> periodMembers; // registrations go to period members only
 
     f.insert(u"GoMast"_s,
              {u"Gono"_s, u"Name"_s, u"Gubun"_s, u"BirthDay"_s, u"bEm"_s, u"Sex"_s, u"HandPhone"_s,
@@ -105,10 +108,12 @@ bool GenerateData(const QString& programFolder, const Volumes& v, unsigned seed)
                  names[size_t(n)] = f.name();
                  const QDate first = f.day();
                  const QDate birth = QDate(1950, 1, 1).addDays(f.pick(50 * 365));
-                 static const QStringList kinds = {u"일반회원"_s, u"기간회원"_s, u"쿠폰회원"_s};
+                 const int kind = f.pick(3);
+                 if (kind == 1)
+                     periodMembers.push_back(n);
                  return QVariantList{GeneratedNumber(n),
                                      names[size_t(n)],
-                                     kinds[f.pick(3)],
+                                     kinds[kind],
                                      dateText(birth),
                                      f.pick(3) == 0 ? u"음"_s : u"양"_s,
                                      f.pick(2) ? u"남"_s : u"여"_s,
@@ -140,28 +145,71 @@ bool GenerateData(const QString& programFolder, const Volumes& v, unsigned seed)
                                      Weekdays[d.dayOfWeek() % 7]};
              });
 
+    // The catalogue the registrations copy from: programs of 1, 3, 6 and 12 months, and trainers.
+    static const int kMonths[] = {1, 3, 6, 12};
+    constexpr int Programs = 20;
+    constexpr int Trainers = 10;
+    const auto code = [](int i) { return u"%1"_s.arg(i, 4, 10, QLatin1Char('0')); };
+    f.insert(u"Program"_s,
+             {u"ProgramCode"_s, u"ProgramName"_s, u"GubunCode"_s, u"Gubun"_s, u"WeekCode"_s, u"Week"_s,
+              u"TimeCode"_s, u"ProgramTime"_s, u"DaesangCode"_s, u"Daesang"_s, u"Pay"_s},
+             Programs, [&](int i) {
+                 const int months = kMonths[i % 4];
+                 return QVariantList{code(i + 1),
+                                     u"%1개월 %2"_s.arg(months).arg(i % 2 ? u"레슨"_s : u"회원권"_s),
+                                     code(1 + i % 2),
+                                     i % 2 ? u"레슨"_s : u"회원권"_s,
+                                     code(1 + i % 3),
+                                     (QStringList{u"일월화수목금토"_s, u"월수금"_s, u"화목"_s})[i % 3],
+                                     code(1 + i % 4),
+                                     months,
+                                     code(1),
+                                     u"성인"_s,
+                                     50'000.0 * months * (1 + i % 3)};
+             });
+    f.insert(u"Damdang"_s, {u"DamdangNo"_s, u"DamdangName"_s, u"Tel3"_s}, Trainers, [&](int i) {
+        return QVariantList{code(i + 1), f.name(), u"010-2000-%1"_s.arg(1000 + i)};
+    });
     f.insert(u"Registry"_s,
-             {u"ProgramCode"_s, u"ProgramName"_s, u"GDate"_s, u"GMonth"_s, u"Gono"_s, u"Name"_s,
-              u"StartDate"_s, u"EndDate"_s, u"Outpay"_s, u"InPay"_s, u"MiPay"_s, u"PayGubun"_s},
-             v.registrations, [&](int) {
-                 const int n = 1 + f.pick(v.members);
+             {u"ProgramCode"_s, u"ProgramName"_s, u"GubunCode"_s,   u"Gubun"_s,       u"WeekCode"_s,
+              u"Week"_s,        u"TimeCode"_s,    u"ProgramTime"_s, u"DaesangCode"_s, u"Daesang"_s,
+              u"GDate"_s,       u"GMonth"_s,      u"Gono"_s,        u"Name"_s,        u"DamdangNo"_s,
+              u"DamdangName"_s, u"StartDate"_s,   u"EndDate"_s,     u"StartTime"_s,   u"EndTime"_s,
+              u"Outpay"_s,      u"InPay"_s,       u"MiPay"_s,       u"PayGubun"_s},
+             periodMembers.empty() ? 0 : v.registrations, [&](int) {
+                 const int n = periodMembers[size_t(f.pick(int(periodMembers.size())))];
+                 const int p = f.pick(Programs);
+                 const int months = kMonths[p % 4];
                  const QDate d = f.day();
-                 const double pay = 100'000.0 * (1 + f.pick(5));
+                 const double pay = 50'000.0 * months * (1 + p % 3);
                  const double paid = f.pick(5) == 0 ? pay / 2 : pay;
-                 return QVariantList{u"%1"_s.arg(f.pick(20), 4, 10, QLatin1Char('0')),
-                                     u"3개월 레슨"_s,
+                 const bool window = f.pick(4) == 0;
+                 const int t = f.pick(Trainers);
+                 return QVariantList{code(p + 1),
+                                     u"%1개월 %2"_s.arg(months).arg(p % 2 ? u"레슨"_s : u"회원권"_s),
+                                     code(1 + p % 2),
+                                     p % 2 ? u"레슨"_s : u"회원권"_s,
+                                     code(1 + p % 3),
+                                     (QStringList{u"일월화수목금토"_s, u"월수금"_s, u"화목"_s})[p % 3],
+                                     code(1 + p % 4),
+                                     months,
+                                     code(1),
+                                     u"성인"_s,
                                      dateText(d),
                                      d.toString(u"yyyy-MM"_s),
                                      GeneratedNumber(n),
                                      names[size_t(n)],
+                                     code(t + 1),
+                                     u"트레이너%1"_s.arg(t + 1),
                                      dateText(d),
-                                     dateText(d.addMonths(3)),
+                                     dateText(d.addMonths(months).addDays(-1)),
+                                     window ? u"06:00"_s : u"00:00"_s,
+                                     window ? u"22:00"_s : u"24:00"_s,
                                      pay,
                                      paid,
                                      pay - paid,
                                      f.pick(2) ? u"현금"_s : u"신용카드"_s};
              });
-
     f.insert(u"Inout"_s,
              {u"Gjong"_s, u"GDate"_s, u"GMonth"_s, u"GWeek"_s, u"GTime"_s, u"Gono"_s, u"Name"_s,
               u"SangCode"_s, u"SangPumName"_s, u"Danga"_s, u"su"_s, u"OutPay"_s, u"InPay"_s, u"MiPay"_s,
@@ -273,7 +321,30 @@ bool GenerateData(const QString& programFolder, const Volumes& v, unsigned seed)
                                      u"일일 정산"_s, in ? amount : 0.0,          in ? 0.0 : amount,
                                      balance};
              });
-    return !f.failed();
+    if (f.failed())
+        return false;
+    // The members' fields derived from their rows, as the registration and the coupon sale leave them: a
+    // period member's span of the registrations not ended today, a coupon member's status by uses left.
+    try {
+        const QString today = QDate::currentDate().toString(u"yyyy-MM-dd"_s);
+        const QString running = u"FROM Registry r WHERE r.Gono = GoMast.Gono AND r.EndDate >= ?"_s;
+        db.exec(
+            u"UPDATE GoMast SET StartDate = (SELECT Min(StartDate) %1), EndDate = (SELECT Max(EndDate) %1), "
+            u"StartTime = (SELECT Min(StartTime) %1), EndTime = (SELECT Max(EndTime) %1) "
+            u"WHERE Gubun = ?"_s.arg(running),
+            {today, today, today, today, kinds[1]});
+        db.exec(u"UPDATE GoMast SET Status = CASE WHEN StartDate <= ? AND ? <= EndDate THEN 'True' "
+                u"ELSE 'False' END WHERE Gubun = ?"_s,
+                {today, today, kinds[1]});
+        db.exec(u"UPDATE GoMast SET Status = CASE WHEN Jancount > 0 THEN 'True' ELSE 'False' END "
+                u"WHERE Gubun = ?"_s,
+                {kinds[2]});
+        db.exec(u"UPDATE GoMast SET Status = 'Anyall' WHERE Gubun = ?"_s, {kinds[0]});
+    } catch (const EngineError& e) {
+        std::fprintf(stderr, "derived fields: %s\n", qPrintable(e.message()));
+        return false;
+    }
+    return true;
 }
 
 namespace {

@@ -10,14 +10,16 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
 
-// bench_birthday FOLDER: times the yearly birthday refresh of every member on a copy of the generated data
-// beside posting the same rows through the same component without any conversion, and prints the ratio.
+// bench_birthday FOLDER: times the yearly birthday refresh of every member (in batches) on a copy of the
+// generated data beside the plain work it does: the same conversions and the same writes in one plain SQLite
+// transaction, in alternating rounds; prints the ratio.
 namespace {
 
 bool copyDataFolder(const QString& from, const QString& to)
@@ -33,36 +35,34 @@ bool copyDataFolder(const QString& from, const QString& to)
     return true;
 }
 
-// The same walk and posts as the refresh: the stored yBirthDay written back, Nai set to a constant that
-// differs from what is stored, so every row is written as the refresh writes it.
-// A line every 25,000 rows, so a long run shows it is moving.
-void tick(int done, const QElapsedTimer& t)
+double seconds(double micros)
 {
-    if (done > 0 && done % 25'000 == 0)
-        std::printf("  %6d rows  %7.1f s\n", done, double(t.elapsed()) / 1000.0);
+    return micros / 1e6;
 }
 
-int postWithoutConversion(TDm& dm, double nai, const QElapsedTimer& t)
+// The refresh's work written plainly: every member read, converted and written back with a prepared UPDATE,
+// all in one transaction with one durable commit.
+int plainRefresh(PlainDatabase& p)
 {
-    TTable& members = *dm.DbGomast;
-    const int yBirthDay = members.fieldIndex(u"yBirthDay"_s);
-    const int age = members.fieldIndex(u"Nai"_s);
-    dm.DsGomast->setEnabled(false);
-    int posted = 0;
-    for (members.first(); !members.eof(); members.next()) {
-        members.edit();
-        members.field(yBirthDay).setAsString(members.field(yBirthDay).asString());
-        members.field(age).setAsFloat(nai);
-        members.post();
-        tick(++posted, t);
+    QSqlQuery read = p.prepare(u"SELECT rowid, BirthDay, bEm FROM GoMast ORDER BY rowid"_s);
+    QSqlQuery write = p.prepare(u"UPDATE GoMast SET yBirthDay = ?, Nai = ? WHERE rowid = ?"_s);
+    p.db().transaction();
+    read.exec();
+    int rows = 0;
+    while (read.next()) {
+        const std::optional<Birthday::ThisYear> now =
+            Birthday::thisYear(read.value(1).toString(), read.value(2).toString());
+        if (now) {
+            write.bindValue(0, now->yBirthDay ? QVariant(*now->yBirthDay) : QVariant());
+            write.bindValue(1, now->age);
+            write.bindValue(2, read.value(0));
+            write.exec();
+        }
+        ++rows;
     }
-    dm.DsGomast->setEnabled(true);
-    return posted;
-}
-
-double seconds(const QElapsedTimer& t)
-{
-    return double(t.nsecsElapsed()) / 1e9;
+    read.finish();
+    p.db().commit();
+    return rows;
 }
 
 } // namespace
@@ -70,7 +70,6 @@ double seconds(const QElapsedTimer& t)
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    // A run takes minutes: show each figure as it comes.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const QString folder = BenchFolder(argc, argv, "bench_birthday PROGRAM_FOLDER");
     if (folder.isEmpty())
@@ -88,7 +87,7 @@ int main(int argc, char* argv[])
     const QVariant lunar = dm.Database.scalar(u"SELECT count(*) FROM GoMast WHERE bEm = ?"_s, {u"음"_s});
     std::printf("%d members, %d of them lunar\n", members, lunar.toInt());
 
-    // The conversions alone, without the table: what the refresh adds to posting.
+    // The conversions alone, without the table: what the refresh adds to writing.
     {
         QList<QPair<QString, QString>> births;
         TQuery q(dm.Database);
@@ -101,32 +100,36 @@ int main(int argc, char* argv[])
         int converted = 0;
         for (const auto& [birthDay, mark] : std::as_const(births))
             converted += Birthday::thisYear(birthDay, mark).has_value() ? 1 : 0;
-        std::printf("conversions alone         %8.3f s  (%d birthdays)\n", seconds(c), converted);
+        std::printf("conversions alone         %8.3f s  (%d birthdays)\n", double(c.nsecsElapsed()) / 1e9,
+                    converted);
     }
 
-    // Baseline before and after the refresh, so a warmer file favours neither side.
-    QElapsedTimer t;
-    t.start();
-    const int plainRows1 = postWithoutConversion(dm, -1, t);
-    const double plain1 = seconds(t);
-    std::printf("post without conversion   %8.2f s  (%d rows)\n", plain1, plainRows1);
-
-    t.restart();
-    const BirthdayRefresh::Outcome outcome = BirthdayRefresh::run(dm, [&t](int done, int) { tick(done, t); });
-    const double refresh = seconds(t);
-    if (outcome.result != BirthdayRefresh::Result::Done) {
-        std::fprintf(stderr, "refresh stopped: %s\n", qPrintable(outcome.error));
+    PlainDatabase plain(dm.Database.databaseFile());
+    int oursRows = 0;
+    int plainRows = 0;
+    QString stopped;
+    const PairTimes t = MedianPair(
+        3,
+        [&](int) {
+            const BirthdayRefresh::Outcome outcome = BirthdayRefresh::run(dm);
+            oursRows = outcome.posted;
+            if (outcome.result != BirthdayRefresh::Result::Done)
+                stopped = outcome.error;
+        },
+        [&](int) { plainRows = plainRefresh(plain); },
+        [&](int, bool) {
+            // Every row has something to write again, on either side, and the component reads it anew.
+            QSqlQuery reset = plain.prepare(u"UPDATE GoMast SET yBirthDay = NULL, Nai = -1"_s);
+            reset.exec();
+            dm.DbGomast->refresh();
+        });
+    if (!stopped.isEmpty()) {
+        std::fprintf(stderr, "refresh stopped: %s\n", qPrintable(stopped));
         return 1;
     }
-    std::printf("birthday refresh          %8.2f s  (%d rows)\n", refresh, outcome.posted);
-
-    t.restart();
-    const int plainRows2 = postWithoutConversion(dm, -2, t);
-    const double plain2 = seconds(t);
-    std::printf("post without conversion   %8.2f s  (%d rows)\n", plain2, plainRows2);
-
-    const double plain = (plain1 + plain2) / 2;
-    std::printf("refresh %.2f s / posting %.2f s = ratio %.2f (goal <= 1.5)\n", refresh, plain,
-                refresh / plain);
+    std::printf("birthday refresh          %8.2f s  (%d rows)\n", seconds(t.ours), oursRows);
+    std::printf("plain, one transaction    %8.2f s  (%d rows)\n", seconds(t.plain), plainRows);
+    std::printf("refresh %.2f s / plain %.2f s = ratio %.2f (goal <= 1.5)\n", seconds(t.ours),
+                seconds(t.plain), t.ours / t.plain);
     return 0;
 }

@@ -1,8 +1,9 @@
 #include "BirthdayRefresh.h"
 
+#include "BatchJob.h"
 #include "Birthday.h"
 #include "Dm.h"
-#include "EngineError.h"
+#include "Query.h"
 
 using namespace Qt::StringLiterals;
 
@@ -29,42 +30,52 @@ private:
 
 BirthdayRefresh::Outcome BirthdayRefresh::run(TDm& dm, const Progress& progress, const QDate& today)
 {
-    TTable& members = *dm.DbGomast;
+    TTable& shared = *dm.DbGomast;
     Outcome outcome;
-    if (members.isEmpty())
+    if (shared.isEmpty())
         return outcome;
 
     const FrozenSource frozen(dm.DsGomast);
-    // Field positions once, not a lookup by name for every member.
-    const int birthDay = members.fieldIndex(u"BirthDay"_s);
-    const int calendarMark = members.fieldIndex(u"bEm"_s);
-    const int yBirthDay = members.fieldIndex(u"yBirthDay"_s);
-    const int age = members.fieldIndex(u"Nai"_s);
+    shared.cancel();
+    // The pass reads the members with one query and writes each with one statement kept prepared (the
+    // engine keeps the statements it runs through scalar()): walking the shared
+    // component would make the member's five histories follow every row.
+    TQuery members(dm.Database);
+    members.setSql(u"SELECT No, Gono, BirthDay, bEm FROM GoMast ORDER BY No"_s);
+    members.open();
+    const QString both = u"UPDATE GoMast SET yBirthDay = ?, Nai = ? WHERE No = ?"_s;
+    const QString ageOnly = u"UPDATE GoMast SET Nai = ? WHERE No = ?"_s;
 
-    const int total = members.recordCount();
-    if (progress)
-        progress(0, total);
-    try {
-        members.first();
-        while (!members.eof()) {
-            members.edit();
-            const std::optional<Birthday::ThisYear> now = Birthday::thisYear(
-                members.field(birthDay).asString(), members.field(calendarMark).asString(), today);
-            if (now) {
+    TBatchJob job(dm.Database, members.recordCount(), progress);
+    QString stoppedAt;
+    for (members.first(); !members.eof(); members.next()) {
+        const std::optional<Birthday::ThisYear> now =
+            Birthday::thisYear(members.field(2).asString(), members.field(3).asString(), today);
+        const QVariant no = members.field(0).value();
+        const bool written = job.row(
+            [&] {
+                if (!now)
+                    return; // no birth date: nothing to change
                 if (now->yBirthDay)
-                    members.field(yBirthDay).setAsString(*now->yBirthDay);
-                members.field(age).setAsInteger(now->age);
-            }
-            members.post();
-            ++outcome.posted;
-            if (progress)
-                progress(members.recNo() + 1, total);
-            members.next();
+                    dm.Database.scalar(both, {*now->yBirthDay, now->age, no});
+                else
+                    dm.Database.scalar(ageOnly, {now->age, no});
+            },
+            TBatchJob::Row::OneStatement);
+        if (!written) {
+            stoppedAt = members.field(1).asString();
+            break;
         }
-    } catch (const EngineError& e) {
-        members.cancel();
+    }
+    const TBatchJob::Outcome done = job.finish();
+    // The shared component reads the rows anew and stands where the pass stopped.
+    shared.refresh();
+    if (stoppedAt.isEmpty() || !shared.locate(u"Gono"_s, stoppedAt))
+        shared.last();
+    outcome.posted = done.done;
+    if (done.stopped) {
         outcome.result = Result::Stopped;
-        outcome.error = e.message();
+        outcome.error = done.error;
         return outcome;
     }
     outcome.result = Result::Done;

@@ -10,8 +10,8 @@
 class TDm;
 
 // The yearly refresh of every member's birthday of this year (`yBirthDay`) and age (`Nai`), run by the
-// operator once a year. Every row is posted, in the member table's current order; each post commits at
-// once, so a failure of the engine stops the pass with the rows before it kept.
+// operator once a year. Every member is written, in entry order, in batches (TBatchJob):
+// a failure of the engine stops the pass with the rows before it kept and the refused row unchanged.
 class BirthdayRefresh
 {
 public:
@@ -24,7 +24,7 @@ public:
     struct Outcome
     {
         Result result = Result::Empty;
-        int posted = 0; // rows posted before the end or the failure
+        int posted = 0; // rows posted and committed before the end or the failure
         QString error;
     };
 

@@ -13,11 +13,11 @@
 #include "MemberRecord.h"
 #include "MemberStatus.h"
 #include "PostcodeLookup.h"
+#include "ResidentNoEdit.h"
 #include "TFrmGonoEdit.h"
 #include "TFrmPostFind.h"
 
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -119,8 +119,7 @@ TFrmGoInput::TFrmGoInput(QWidget* parent) : QDialog(parent)
         g.add(u"영문"_s, nameEng);
         g.add(u"전  화"_s, bind(new QLineEdit, u"Tel1"_s));
         g.add(u"휴대폰"_s, bind(new QLineEdit, u"HandPhone"_s));
-        m_edJuno = bind(new QLineEdit, u"Juno"_s);
-        m_edJuno->setMaxLength(14);
+        m_edJuno = bind(new TResidentNoEdit, u"Juno"_s);
         g.add(u"주민번호"_s, m_edJuno);
         m_dtBirthDay = new TDateEdit;
         g.add(u"생년월일"_s, m_dtBirthDay);
@@ -213,8 +212,7 @@ TFrmGoInput::TFrmGoInput(QWidget* parent) : QDialog(parent)
     connect(m_btnOk, &QPushButton::clicked, this, &TFrmGoInput::btnOkClick);
     connect(m_btnCancel, &QPushButton::clicked, this, &TFrmGoInput::btnCancelClick);
     connect(m_btnGonoEdit, &QPushButton::clicked, this, &TFrmGoInput::btnGonoEditClick);
-    connect(m_edJuno, &QLineEdit::textEdited, this, &TFrmGoInput::edJunoChange);
-    m_edJuno->installEventFilter(this);
+    connect(m_edJuno, &TResidentNoEdit::left, this, &TFrmGoInput::edJunoExit);
     connect(m_cbBem, &QComboBox::currentIndexChanged, this, &TFrmGoInput::cbBemChange);
     KeyNavigator::install(
         this, KeyNavigator::InputScreen, [this] { btnOkClick(); }, [this] { btnCancelClick(); });
@@ -259,7 +257,6 @@ void TFrmGoInput::loadFields()
     m_dtBirthDay->setText(m.field(u"BirthDay"_s).asString());
     m_dtStart->setText(m.field(u"StartDate"_s).asString());
     m_dtEnd->setText(m.field(u"EndDate"_s).asString());
-    m_junoLength = int(m_edJuno->text().size());
     m_loading = false;
 }
 
@@ -341,28 +338,6 @@ void TFrmGoInput::btnGonoEditClick()
     TFrmGonoEdit f(this);
     f.exec();
     m_edGono->setText(Dm->DbGomast->field(u"Gono"_s).asString());
-}
-
-void TFrmGoInput::edJunoChange(const QString& text)
-{
-    const int previous = m_junoLength;
-    m_junoLength = int(text.size());
-    if (text.size() == 6 && previous < 6) {
-        m_edJuno->setText(text + u'-');
-        m_edJuno->setCursorPosition(7);
-        m_junoLength = 7;
-    }
-}
-
-bool TFrmGoInput::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_edJuno && event->type() == QEvent::FocusOut) {
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        // Leaving the field, not a box or another window coming up over it.
-        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason && isVisible())
-            edJunoExit();
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void TFrmGoInput::edJunoExit()

@@ -10,6 +10,7 @@ class QPushButton;
 class QTabWidget;
 class TAmountEdit;
 class TDateEdit;
+class TResidentNoEdit;
 
 // "회원 [등록 / 수정]": the member input screen on the current row of the shared member table. The caller
 // appends a row (OpenNewMember), puts the row into edit state, or leaves it as it is; confirming stores the
@@ -32,16 +33,12 @@ public:
 
     void done(int result) override;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     enum class Address { Home, Work };
 
     void btnOkClick();
     void btnCancelClick();
     void btnGonoEditClick();
-    void edJunoChange(const QString& text);
     void edJunoExit();
     void cbBemChange();
     bool edPostEnter(Address address);
@@ -57,7 +54,7 @@ private:
     QLineEdit* m_edGono;
     QComboBox* m_cbGubun;
     QLineEdit* m_edName;
-    QLineEdit* m_edJuno;
+    TResidentNoEdit* m_edJuno;
     TDateEdit* m_dtBirthDay;
     QComboBox* m_cbSex;
     QComboBox* m_cbBem;
@@ -80,6 +77,5 @@ private:
         QString field;
     };
     QList<Binding> m_bindings;
-    int m_junoLength = 0;
     bool m_loading = false;
 };

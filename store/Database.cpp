@@ -197,14 +197,15 @@ QStringList TDatabase::indexNames(const QString& table)
 
 void TDatabase::begin()
 {
-    exec(m_depth == 0 ? u"BEGIN IMMEDIATE"_s : u"SAVEPOINT sp%1"_s.arg(m_depth));
+    // A batch job opens and releases a savepoint for every row: their statements are kept prepared.
+    scalar(m_depth == 0 ? u"BEGIN IMMEDIATE"_s : u"SAVEPOINT sp%1"_s.arg(m_depth));
     ++m_depth;
 }
 
 void TDatabase::commit()
 {
     Q_ASSERT(m_depth > 0);
-    exec(m_depth == 1 ? u"COMMIT"_s : u"RELEASE sp%1"_s.arg(m_depth - 1));
+    scalar(m_depth == 1 ? u"COMMIT"_s : u"RELEASE sp%1"_s.arg(m_depth - 1));
     --m_depth;
 }
 

@@ -530,6 +530,14 @@ void TTable::cancel()
     Q_EMIT afterScroll();
 }
 
+void TTable::refreshRow()
+{
+    if (state() != State::Browse || m_pos < 0)
+        return;
+    uncache(m_keys.at(m_pos));
+    Q_EMIT rowChanged(m_pos);
+}
+
 void TTable::remove()
 {
     if (state() == State::Insert) {

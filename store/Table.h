@@ -45,6 +45,9 @@ public:
     void cancel();
     void remove();
     void emptyTable();
+    // Reads the current row again from the file, where a statement past this component may have changed
+    // it; only in the Browse state.
+    void refreshRow();
 
     // Order: by a named index of the schema (empty: the primary index), or by field names "Gono;GDate".
     // A pending edit is posted first. The current row stays current, or the component goes to the last

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QDialog>
+
+class QTableView;
+
+// "트레이너": the trainer list; trainers are entered and edited on TFrmDamdangInput.
+class TFrmDamdang : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TFrmDamdang(QWidget* parent = nullptr);
+    QTableView* grid() const { return DBGrid; }
+
+    void btnNewClick();
+    void btnEditClick();
+    void btnDeleteClick();
+    void btnCloseClick();
+
+private:
+    QTableView* DBGrid;
+};

@@ -1,0 +1,253 @@
+#include "../members/ScreenKeys.h"
+#include "AmountEdit.h"
+#include "DateEdit.h"
+#include "GuiTest.h"
+#include "MemberKinds.h"
+#include "ProgramRegistration.h"
+#include "ProgramsFixture.h"
+#include "TFrmChoiceList.h"
+#include "TFrmDamdangInput.h"
+#include "TFrmGoInput.h"
+#include "TFrmProRegistry.h"
+#include "TFrmProgramInPut.h"
+#include "Trainers.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString focusName()
+{
+    return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+}
+
+void key(int k)
+{
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(k));
+}
+
+// Enter on the field opens its choice list; `downs` rows down, then Enter chooses (or Esc leaves it).
+void chooseFromList(int downs, bool escape = false)
+{
+    whenShown<TFrmChoiceList>([downs, escape](TFrmChoiceList* list) {
+        for (int i = 0; i < downs; ++i)
+            QTest::keyClick(list->grid(), Qt::Key_Down);
+        QTest::keyClick(list->grid(), escape ? Qt::Key_Escape : Qt::Key_Return);
+    });
+    key(Qt::Key_Return);
+}
+
+} // namespace
+
+// The registration, program and trainer input screens driven by keys as the desk's operator drives them.
+class TestProgramScreens : public QObject
+{
+    Q_OBJECT
+    ProgramsFixture f;
+
+    template <typename W = QWidget> static W* w(QWidget* form, const QString& name)
+    {
+        return child<W>(form, name);
+    }
+
+    static bool show(QWidget* form)
+    {
+        form->show();
+        QApplication::setActiveWindow(form);
+        return QTest::qWaitForWindowActive(form);
+    }
+
+private Q_SLOTS:
+    void init() { QVERIFY(f.open()); }
+    void cleanup() { f.close(); }
+
+    void registrationByKeys()
+    {
+        f.member(u"000001"_s, MemberKinds::Period, {{u"OutPay"_s, 20'000}, {u"MiPay"_s, 0}});
+        f.program(u"0001"_s, u"1개월 회원권"_s, 1, 90'000);
+        f.program(u"0002"_s, u"3개월 레슨"_s, 3, 150'000);
+        f.trainer(u"0001"_s, u"김코치"_s);
+        f.trainer(u"0002"_s, u"이코치"_s);
+        f.reload();
+        ProgramRegistration::appendNew(*f.dm);
+        TFrmProRegistry form;
+        QVERIFY(show(&form));
+        QCOMPARE(form.windowTitle(), u"프로그램 등록"_s);
+        QCOMPARE(w<QLineEdit>(&form, u"Name"_s)->text(), u"회원000001"_s);
+        QTRY_COMPARE(focusName(), u"GDate"_s);
+        QCOMPARE(w<TDateEdit>(&form, u"GDate"_s)->text(), u"2024-05-15"_s);
+        key(Qt::Key_Return);
+
+        // Esc in the program list chooses nothing and stays on the field.
+        QTRY_COMPARE(focusName(), u"ProgramName"_s);
+        chooseFromList(1, true);
+        QCOMPARE(w<QLineEdit>(&form, u"ProgramName"_s)->text(), QString());
+        QTRY_COMPARE(focusName(), u"ProgramName"_s);
+        chooseFromList(1);
+        QCOMPARE(w<QLineEdit>(&form, u"ProgramName"_s)->text(), u"3개월 레슨"_s);
+        QCOMPARE(w<TAmountEdit>(&form, u"Outpay"_s)->text(), u"150,000"_s);
+        QCOMPARE(w<TAmountEdit>(&form, u"InPay"_s)->text(), u"150,000"_s);
+
+        QTRY_COMPARE(focusName(), u"DamdangName"_s);
+        chooseFromList(1);
+        QCOMPARE(w<QLineEdit>(&form, u"DamdangName"_s)->text(), u"이코치"_s);
+
+        QTRY_COMPARE(focusName(), u"StartDate"_s);
+        QTest::keyClicks(QApplication::focusWidget(), u"20240531"_s);
+        key(Qt::Key_Return);
+        QCOMPARE(w<TDateEdit>(&form, u"EndDate"_s)->text(), u"2024-08-30"_s);
+        QTRY_COMPARE(focusName(), u"EndDate"_s);
+        key(Qt::Key_Return);
+        QTRY_COMPARE(focusName(), u"StartTime"_s);
+        key(Qt::Key_Return);
+        QTRY_COMPARE(focusName(), u"EndTime"_s);
+        key(Qt::Key_Return);
+        QTRY_COMPARE(focusName(), u"Outpay"_s);
+        key(Qt::Key_Down);
+        QTRY_COMPARE(focusName(), u"PayGubun"_s);
+        key(Qt::Key_Down);
+        QTRY_COMPARE(focusName(), u"InPay"_s);
+        // The amount is edited as a plain number.
+        QCOMPARE(w<TAmountEdit>(&form, u"InPay"_s)->text(), u"150000"_s);
+        w<TAmountEdit>(&form, u"InPay"_s)->selectAll();
+        QTest::keyClicks(QApplication::focusWidget(), u"100000"_s);
+        key(Qt::Key_Return);
+        QTRY_COMPARE(focusName(), u"MiPay"_s);
+        QCOMPARE(w<TAmountEdit>(&form, u"MiPay"_s)->value(), 50'000.0);
+
+        key(Qt::Key_F9);
+        QTRY_VERIFY(!form.isVisible());
+        QCOMPARE(form.result(), int(QDialog::Accepted));
+        QCOMPARE(
+            f.scalar(
+                 u"SELECT ProgramName || '|' || DamdangNo || '|' || DamdangName || '|' || StartDate || '|' "
+                 u"|| EndDate || '|' || Outpay || '|' || InPay || '|' || MiPay FROM Registry"_s)
+                .toString(),
+            u"3개월 레슨|0002|이코치|2024-05-31|2024-08-30|150000.0|100000.0|50000.0"_s);
+        QCOMPARE(f.memberText(u"000001"_s, u"StartDate"_s), u"2024-05-31"_s);
+        QCOMPARE(f.memberText(u"000001"_s, u"Status"_s), u"False"_s); // starts after today
+        QCOMPARE(f.memberNumber(u"000001"_s, u"OutPay"_s), 170'000.0);
+        QCOMPARE(f.memberNumber(u"000001"_s, u"MiPay"_s), 50'000.0);
+    }
+
+    void refusalKeepsTheScreenAndEscDiscards()
+    {
+        f.member(u"000001"_s, MemberKinds::Period);
+        f.reload();
+        ProgramRegistration::appendNew(*f.dm);
+        TFrmProRegistry form;
+        QVERIFY(show(&form));
+        Dialogs::clearShown();
+        QTRY_COMPARE(focusName(), u"GDate"_s);
+        key(Qt::Key_F9);
+        QCOMPARE(ProgramsFixture::messages(), QStringList{u"기간시작일을 정확히 입력하세요"_s});
+        QVERIFY(form.isVisible());
+        key(Qt::Key_Escape);
+        QTRY_VERIFY(!form.isVisible());
+        QCOMPARE(f.count(u"Registry"_s), 0);
+        QCOMPARE(f.dm->DbRegistry->state(), TDataSet::State::Browse);
+    }
+
+    void programInputChoosesItemsByKeys()
+    {
+        f.insert(u"Gubun"_s, {{u"GubunCode"_s, u"0001"_s}, {u"Gubun"_s, u"레슨"_s}});
+        f.insert(u"Daesang"_s, {{u"DaesangCode"_s, u"0001"_s}, {u"Daesang"_s, u"성인"_s}});
+        f.insert(u"ProramTime"_s, {{u"TimeCode"_s, u"0001"_s}, {u"ProgramTime"_s, 1}});
+        f.insert(u"ProramTime"_s, {{u"TimeCode"_s, u"0003"_s}, {u"ProgramTime"_s, 3}});
+        f.insert(u"Week"_s, {{u"WeekCode"_s, u"0001"_s}, {u"Week"_s, u"월수금"_s}});
+        f.program(u"0001"_s, u"기존"_s, 1, 120'000);
+        f.reload();
+        f.dm->DbProgram->edit();
+        TFrmProgramInPut form;
+        QVERIFY(show(&form));
+        QTRY_COMPARE(focusName(), u"ProgramName"_s);
+        QLineEdit* name = w<QLineEdit>(&form, u"ProgramName"_s);
+        name->selectAll();
+        typeText(name, u"3개월 레슨"_s);
+        key(Qt::Key_Return);
+        QTRY_COMPARE(focusName(), u"GubunCode"_s);
+        chooseFromList(0);
+        QCOMPARE(w<QLabel>(&form, u"lblGubun"_s)->text(), u"레슨"_s);
+        // Esc leaves the target as it was; a code typed by hand is kept as typed.
+        QTRY_COMPARE(focusName(), u"DaesangCode"_s);
+        chooseFromList(0, true);
+        QTRY_COMPARE(focusName(), u"DaesangCode"_s);
+        QLineEdit* target = w<QLineEdit>(&form, u"DaesangCode"_s);
+        target->selectAll();
+        QTest::keyClicks(target, u"0009"_s);
+        key(Qt::Key_Down);
+        QTRY_COMPARE(focusName(), u"TimeCode"_s);
+        chooseFromList(1);
+        QCOMPARE(w<QLineEdit>(&form, u"TimeCode"_s)->text(), u"0003"_s);
+        QCOMPARE(w<QLabel>(&form, u"lblProgramTime"_s)->text(), u"3"_s);
+        QTRY_COMPARE(focusName(), u"WeekCode"_s);
+        chooseFromList(0);
+        QTRY_COMPARE(focusName(), u"Pay"_s);
+        QCOMPARE(w<QLineEdit>(&form, u"Pay"_s)->text(), u"120000"_s);
+        key(Qt::Key_F9);
+        QTRY_VERIFY(!form.isVisible());
+        QCOMPARE(
+            f.scalar(u"SELECT ProgramName || '|' || GubunCode || Gubun || '|' || DaesangCode || '|' || "
+                     u"ifnull(Daesang, '') || '|' || TimeCode || ProgramTime || '|' || Week || '|' || Pay "
+                     u"FROM Program"_s)
+                .toString(),
+            u"3개월 레슨|0001레슨|0009|성인|00033|월수금|120000.0"_s);
+    }
+
+    void trainerInputAndWhereTrainersAppear()
+    {
+        f.trainer(u"0001"_s, u"김코치"_s);
+        f.reload();
+        QVERIFY(Trainers::appendNew(*f.dm));
+        TFrmDamdangInput form;
+        QVERIFY(show(&form));
+        QTRY_COMPARE(focusName(), u"DamdangName"_s);
+        typeText(QApplication::focusWidget(), u"박코치"_s);
+        key(Qt::Key_Return);
+        QTRY_COMPARE(focusName(), u"Juno"_s);
+        QTest::keyClicks(QApplication::focusWidget(), u"750815"_s);
+        QCOMPARE(w<QLineEdit>(&form, u"Juno"_s)->text(), u"750815-"_s);
+        QTest::keyClicks(QApplication::focusWidget(), u"1234565"_s); // 5: its check digit
+        key(Qt::Key_Return);
+        QCOMPARE(w<TDateEdit>(&form, u"BirthDay"_s)->text(), u"1975-08-15"_s);
+        QTRY_COMPARE(focusName(), u"Em"_s);
+        auto* em = w<QComboBox>(&form, u"Em"_s);
+        key(Qt::Key_Return);
+        QTRY_VERIFY(em->view()->isVisible());
+        QTest::keyClick(em->view(), Qt::Key_Down);
+        QTest::keyClick(em->view(), Qt::Key_Return);
+        QTRY_VERIFY(!em->view()->isVisible());
+        // Lunar 08-15 of 2024 is the solar 17 September.
+        QCOMPARE(w<QLineEdit>(&form, u"yBirthDay"_s)->text(), u"2024-09-17"_s);
+        key(Qt::Key_F9);
+        QTRY_VERIFY(!form.isVisible());
+        QCOMPARE(
+            f.scalar(u"SELECT DamdangNo || '|' || BirthDay || '|' || Em || '|' || yBirthDay FROM Damdang "
+                     u"WHERE DamdangName = '박코치'"_s)
+                .toString(),
+            u"0002|1975-08-15|음|2024-09-17"_s);
+
+        // At once in the member input's trainer list and in the registration's trainer choice.
+        f.member(u"000001"_s, MemberKinds::Period);
+        f.dm->DbGomast->refresh();
+        QVERIFY(f.go(u"000001"_s));
+        f.dm->DbGomast->edit();
+        {
+            TFrmGoInput input;
+            auto* trainers = w<QComboBox>(&input, u"DamdangName"_s);
+            QCOMPARE(trainers->findText(u"박코치"_s) >= 0, true);
+        }
+        ProgramRegistration::appendNew(*f.dm);
+        TFrmChoiceList list(f.dm->DsDamdang, nullptr);
+        QCOMPARE(list.grid()->model()->rowCount(), 2);
+        f.dm->DbRegistry->cancel();
+    }
+};
+
+QTEST_MAIN(TestProgramScreens)
+#include "tst_programscreens.moc"
