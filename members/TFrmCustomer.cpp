@@ -47,7 +47,7 @@ constexpr int PageMargin = 2;
 
 QString iniFile()
 {
-    return ProgramFolder::file(u"Drivana.ini"_s);
+    return ProgramFolder::drivanaIni();
 }
 
 // Hints are written with Windows line breaks; a tooltip wants plain ones.
