@@ -118,7 +118,7 @@ private Q_SLOTS:
             QTest::keyClick(grid(desk, u"DBGridCust"_s), Qt::Key_Escape);
             QVERIFY(!desk.isVisible());
         }
-        QCOMPARE(TIniFile(ProgramFolder::file(u"Drivana.ini"_s)).readBool(u"Cnt"_s, u"0"_s, true), false);
+        QCOMPARE(TIniFile(ProgramFolder::drivanaIni()).readBool(u"Cnt"_s, u"0"_s, true), false);
         TFrmCustomer desk(recordingHooks());
         QVERIFY(showActive(desk));
         QVERIFY(!child<QCheckBox>(desk, u"chkCnt"_s)->isChecked());
@@ -349,7 +349,7 @@ private Q_SLOTS:
     void layoutAndResize()
     {
         threeMembers();
-        TIniFile(ProgramFolder::file(u"Drivana.ini"_s)).writeInteger(u"VWidth"_s, u"0"_s, 0);
+        TIniFile(ProgramFolder::drivanaIni()).writeInteger(u"VWidth"_s, u"0"_s, 0);
         {
             TFrmCustomer desk(recordingHooks());
             desk.setWindowState(Qt::WindowNoState);
@@ -362,7 +362,7 @@ private Q_SLOTS:
             child<QSplitter>(desk, u"VisitSplitter"_s)->setSizes({260, 600});
             desk.reject();
         }
-        TIniFile ini(ProgramFolder::file(u"Drivana.ini"_s));
+        TIniFile ini(ProgramFolder::drivanaIni());
         QCOMPARE(ini.readInteger(u"VWidth"_s, u"0"_s), 260);
         for (const QString& s : {u"CUST"_s, u"PROREG"_s, u"SALES"_s, u"COUPONE"_s, u"TICKET"_s, u"LOCKER"_s})
             QVERIFY2(ini.sectionExists(s), qPrintable(s));
