@@ -170,9 +170,8 @@ private Q_SLOTS:
     // The login window runs the step on creation; a failure there is silent and the login goes on.
     void loginWindowSetsTheClock()
     {
-        TestDataModule data;
+        TestDataModule data; // the login window works on its data module
         const TestFolder& folder = data.folder;
-        TDm& dm = *data.dm;
         ClockSpy spy;
         Responder responder(Reply::Answer);
         setTimeServer(folder, responder.server());

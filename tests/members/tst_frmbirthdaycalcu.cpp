@@ -65,8 +65,7 @@ private Q_SLOTS:
 
     void emptyTableShowsNothing()
     {
-        TestDataModule data;
-        TDm& dm = *data.dm;
+        TestDataModule data; // the screen works on its data module
         TFrmBirthDayCalcu screen;
         screen.show();
         Dialogs::clearShown();
