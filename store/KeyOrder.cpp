@@ -150,8 +150,6 @@ void TKeyOrder::listChanged()
 
 void TKeyOrder::removeAt(int pos)
 {
-    if (m_headKnown > 0)
-        loadAll(); // a partial first stretch would lose count of its keys
     const qint64 key = at(pos); // a position between the stretches reads the whole list
     if (key < 0)
         return;
@@ -161,6 +159,8 @@ void TKeyOrder::removeAt(int pos)
         // The stretches overlap in a table not much longer than one of them.
         m_keys.removeOne(key);
         m_tail.removeOne(key);
+        if (pos < m_headKnown)
+            --m_headKnown;
     }
     --m_total;
     listChanged();
