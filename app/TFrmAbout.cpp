@@ -2,6 +2,7 @@
 
 #include "BuiltInPicture.h"
 
+#include "CentreWindow.h"
 #include "Helpers.h"
 #include "SaleInfo.h"
 #include "Startup.h"
@@ -9,12 +10,10 @@
 
 #include <QFrame>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScreen>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -121,13 +120,7 @@ void TFrmAbout::showEvent(QShowEvent* event)
     lblSeller->setText(seller.name);
     lblTel->setText(seller.tel);
     adjustSize();
-    const QWidget* over = parentWidget() ? parentWidget()->window() : nullptr;
-    const QRect area = over && over->isVisible() ? over->frameGeometry()
-                       : QGuiApplication::primaryScreen()
-                           ? QGuiApplication::primaryScreen()->availableGeometry()
-                           : QRect();
-    if (area.isValid())
-        move(area.center() - rect().center());
+    centreWindow(this, parentWidget());
     QDialog::showEvent(event);
 }
 

@@ -4,7 +4,6 @@
 #include "Dialogs.h"
 #include "Dm.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -88,19 +87,25 @@ void TFrmDataRebuild::btnRunClick()
     if (!Dm)
         return;
     Gauge->setValue(0);
-    btnRun->setEnabled(false);
-    btnClose->setEnabled(false);
-    const DataRebuild::Outcome outcome = DataRebuild::run(*Dm, [this](int packed) {
-        Gauge->setValue(packed);
-        // Keep the window painted while the tables are packed; input waits for the run.
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    });
-    btnRun->setEnabled(true);
-    btnClose->setEnabled(true);
+    DataRebuild::Outcome outcome;
+    {
+        TBusyGuard busy(m_busy, {btnRun, btnClose});
+        outcome = DataRebuild::run(*Dm, [this](int packed) {
+            Gauge->setValue(packed);
+            // Keep the window painted while the tables are packed; input waits for the run.
+            m_busy.repaint(true);
+        });
+    }
     Dialogs::message(outcome.ok ? u"완료되었습니다."_s : outcome.message);
 }
 
 void TFrmDataRebuild::btnCloseClick()
 {
     reject();
+}
+
+void TFrmDataRebuild::reject()
+{
+    if (!m_busy.busy())
+        QDialog::reject();
 }

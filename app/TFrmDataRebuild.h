@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BusyGuard.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -16,6 +18,10 @@ public:
     void btnRunClick();
     void btnCloseClick();
 
+protected:
+    // Refused while the tables are packed.
+    void reject() override;
+
 private:
     static QPixmap builtInPicture();
 
@@ -23,4 +29,5 @@ private:
     QProgressBar* Gauge;
     QPushButton* btnRun;
     QPushButton* btnClose;
+    TBusyState m_busy;
 };

@@ -3,6 +3,7 @@
 #include "BuiltInPicture.h"
 
 #include "AppState.h"
+#include "CentreWindow.h"
 #include "Dialogs.h"
 #include "Dm.h"
 #include "EngineError.h"
@@ -17,14 +18,12 @@
 #include <QCompleter>
 #include <QFile>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 
 using namespace Qt::StringLiterals;
 
@@ -114,8 +113,7 @@ void TFrmLogIn::paintEvent(QPaintEvent*)
 void TFrmLogIn::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    centreWindow(this);
     try {
         Operators::ensureMaster(*Dm);
     } catch (const EngineError& e) {

@@ -313,7 +313,7 @@ void TFrmMain::closeEvent(QCloseEvent* event)
 void TFrmMain::runClosingSteps()
 {
     const QDate today = Clock::today();
-    ClosingSteps::writeYearMark(ProgramFolder::file(u"Drivana.ini"_s), today);
+    ClosingSteps::writeYearMark(ProgramFolder::drivanaIni(), today);
     if (!Dm)
         return;
     bool due = false;

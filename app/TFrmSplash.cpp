@@ -2,14 +2,13 @@
 
 #include "BuiltInPicture.h"
 
+#include "CentreWindow.h"
 #include "ProgramFolder.h"
 #include "Startup.h"
 
 #include <QFile>
-#include <QGuiApplication>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QScreen>
 
 using namespace Qt::StringLiterals;
 
@@ -36,8 +35,7 @@ void TFrmSplash::showEvent(QShowEvent* event)
             resize(pm.size());
         }
     }
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    centreWindow(this);
     QWidget::showEvent(event);
 }
 

@@ -1,6 +1,5 @@
 #include "TFrmZipProgress.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -10,11 +9,6 @@
 #include <QPushButton>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-// Often enough for the bars to move smoothly, rarely enough not to slow the compression.
-constexpr int RepaintMillis = 40;
-} // namespace
 
 TFrmZipProgress::TFrmZipProgress(QWidget* parent) : QDialog(parent)
 {
@@ -48,69 +42,54 @@ ZipObserver TFrmZipProgress::observer()
     ZipObserver o;
     o.archiveStarted = [this](const QString& path) {
         archiveStarted(path);
-        repaintNow(true);
+        m_busy.repaint(true);
     };
     o.fileStarted = [this](const QString& name) {
         lstFiles->addItem(name);
         lstFiles->scrollToBottom();
-        repaintNow(true);
+        m_busy.repaint(true);
     };
     o.progress = [this](int filePercent, int totalPercent) {
         pbFile->setValue(filePercent);
         pbTotal->setValue(totalPercent);
-        repaintNow(false);
+        m_busy.repaint(false);
     };
     o.status = [this](const QString& text) {
         lblStatus->setText(text);
-        repaintNow(true);
+        m_busy.repaint(true);
     };
     o.listCleared = [this] {
         lstFiles->clear();
         pbFile->setValue(0);
         pbTotal->setValue(0);
-        repaintNow(true);
+        m_busy.repaint(true);
     };
     return o;
 }
 
 void TFrmZipProgress::archiveStarted(const QString&) {}
 
-void TFrmZipProgress::repaintNow(bool always)
+namespace {
+QList<QAbstractButton*> asButtons(const QList<QPushButton*>& buttons)
 {
-    if (!always && m_sincePaint.isValid() && m_sincePaint.elapsed() < RepaintMillis)
-        return;
-    m_sincePaint.start();
-    // Input reaches only disabled buttons and a screen that will not close, so handling it is safe.
-    QCoreApplication::processEvents();
+    return {buttons.begin(), buttons.end()};
 }
+} // namespace
 
-TFrmZipProgress::Running::Running(TFrmZipProgress* screen, QList<QPushButton*> buttons)
-    : m_screen(screen), m_buttons(std::move(buttons))
+TFrmZipProgress::Running::Running(TFrmZipProgress* screen, const QList<QPushButton*>& buttons)
+    : TBusyGuard(screen->m_busy, asButtons(buttons))
 {
-    m_screen->m_running = true;
-    for (QPushButton* b : std::as_const(m_buttons))
-        b->setEnabled(false);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    m_screen->m_sincePaint.invalidate();
-}
-
-TFrmZipProgress::Running::~Running()
-{
-    QApplication::restoreOverrideCursor();
-    for (QPushButton* b : std::as_const(m_buttons))
-        b->setEnabled(true);
-    m_screen->m_running = false;
 }
 
 void TFrmZipProgress::reject()
 {
-    if (!m_running)
+    if (!running())
         QDialog::reject();
 }
 
 void TFrmZipProgress::closeEvent(QCloseEvent* event)
 {
-    if (m_running) {
+    if (running()) {
         event->ignore();
         return;
     }

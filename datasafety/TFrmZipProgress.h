@@ -1,9 +1,9 @@
 #pragma once
 
+#include "BusyGuard.h"
 #include "ZipObserver.h"
 
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QList>
 
 class QGroupBox;
@@ -30,20 +30,13 @@ protected:
     QGroupBox* progressGroup() const { return m_progressGroup; }
     // An observer that shows the job on the list, the bars and the status line.
     ZipObserver observer();
-    bool running() const { return m_running; }
+    bool running() const { return m_busy.busy(); }
 
-    // While it lives: wait cursor, the given buttons disabled, closing refused. Given back in reverse.
-    class Running
+    // While it lives: wait cursor, the given buttons disabled, closing refused.
+    class Running : public TBusyGuard
     {
     public:
-        Running(TFrmZipProgress* screen, QList<QPushButton*> buttons);
-        ~Running();
-        Running(const Running&) = delete;
-        Running& operator=(const Running&) = delete;
-
-    private:
-        TFrmZipProgress* m_screen;
-        QList<QPushButton*> m_buttons;
+        Running(TFrmZipProgress* screen, const QList<QPushButton*>& buttons);
     };
 
     void closeEvent(QCloseEvent* event) override;
@@ -57,9 +50,7 @@ protected:
     QLabel* lblStatus;
 
 private:
-    void repaintNow(bool always);
-
     QGroupBox* m_progressGroup;
-    bool m_running = false;
-    QElapsedTimer m_sincePaint;
+    // Input reaches only disabled buttons and a screen that will not close, so the repaint handles it too.
+    TBusyState m_busy{QEventLoop::AllEvents};
 };

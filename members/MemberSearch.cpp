@@ -10,7 +10,7 @@ namespace {
 
 TIniFile settings()
 {
-    return TIniFile(ProgramFolder::file(u"Drivana.ini"_s));
+    return TIniFile(ProgramFolder::drivanaIni());
 }
 
 } // namespace

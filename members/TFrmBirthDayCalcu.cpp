@@ -4,7 +4,6 @@
 #include "Dialogs.h"
 #include "Dm.h"
 
-#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -46,15 +45,11 @@ TFrmBirthDayCalcu::TFrmBirthDayCalcu(QWidget* parent) : QDialog(parent)
 void TFrmBirthDayCalcu::btnRunClick()
 {
     // The pass keeps the window painted but takes no clicks or keys until it ends.
-    m_btnRun->setEnabled(false);
-    m_btnClose->setEnabled(false);
-    m_running = true;
-    m_sinceRepaint.start();
-    const BirthdayRefresh::Outcome outcome =
-        BirthdayRefresh::run(*Dm, [this](int done, int total) { showProgress(done, total); });
-    m_running = false;
-    m_btnRun->setEnabled(true);
-    m_btnClose->setEnabled(true);
+    BirthdayRefresh::Outcome outcome;
+    {
+        TBusyGuard busy(m_busy, {m_btnRun, m_btnClose});
+        outcome = BirthdayRefresh::run(*Dm, [this](int done, int total) { showProgress(done, total); });
+    }
 
     switch (outcome.result) {
     case BirthdayRefresh::Result::Done:
@@ -76,7 +71,7 @@ void TFrmBirthDayCalcu::btnCloseClick()
 void TFrmBirthDayCalcu::reject()
 {
     // Closing the window midway would leave the grids frozen under a screen that is gone.
-    if (!m_running)
+    if (!m_busy.busy())
         QDialog::reject();
 }
 
@@ -85,9 +80,5 @@ void TFrmBirthDayCalcu::showProgress(int done, int total)
     if (done == 0)
         m_progress->setRange(0, total);
     m_progress->setValue(done);
-    // Painting for every member would cost more than the pass itself.
-    if (done == 0 || done == total || m_sinceRepaint.elapsed() >= 50) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        m_sinceRepaint.restart();
-    }
+    m_busy.repaint(done == 0 || done == total);
 }

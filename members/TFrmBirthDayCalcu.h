@@ -1,7 +1,8 @@
 #pragma once
 
+#include "BusyGuard.h"
+
 #include <QDialog>
-#include <QElapsedTimer>
 
 class QLabel;
 class QProgressBar;
@@ -28,6 +29,6 @@ private:
     QProgressBar* m_progress;
     QPushButton* m_btnRun;
     QPushButton* m_btnClose;
-    QElapsedTimer m_sinceRepaint;
-    bool m_running = false;
+    // Painting for every member would cost more than the pass itself.
+    TBusyState m_busy{QEventLoop::ExcludeUserInputEvents, 50};
 };

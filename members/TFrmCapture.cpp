@@ -29,7 +29,7 @@ constexpr QSize PictureSize(320, 240);
 
 TIniFile settings()
 {
-    return TIniFile(ProgramFolder::file(u"Drivana.ini"_s));
+    return TIniFile(ProgramFolder::drivanaIni());
 }
 
 QLabel* pictureBox()

@@ -46,7 +46,7 @@ constexpr int PageMargin = 2;
 
 QString iniFile()
 {
-    return ProgramFolder::file(u"Drivana.ini"_s);
+    return ProgramFolder::drivanaIni();
 }
 
 // Hints are written with Windows line breaks; a tooltip wants plain ones.
@@ -79,6 +79,8 @@ TFrmCustomer::TFrmCustomer(CustomerHooks hooks, QWidget* parent)
     m_fStart = members->fieldIndex(u"StartDate"_s);
     m_fEnd = members->fieldIndex(u"EndDate"_s);
     m_fJancount = members->fieldIndex(u"Jancount"_s);
+    m_fGono = members->fieldIndex(u"Gono"_s);
+    m_fMemo = members->fieldIndex(u"Memo"_s);
     // A grid asks for the colour cell by cell; the rule reads four values of the row, so the row's colour
     // is kept until the grid moves on to another row or the rows change.
     m_custModel->setRowForeground([this](int row) -> QVariant {
@@ -336,7 +338,8 @@ QWidget* TFrmCustomer::buildMemberPanel()
         e->setReadOnly(true);
         e->setFocusPolicy(Qt::ClickFocus);
         e->setFixedHeight(rowHeight);
-        m_panelFields.append({fieldName, e});
+        m_panelFields.append({Dm->DbGomast->fieldIndex(fieldName), e,
+                              fieldName == u"RacaNo1"_s || fieldName == u"RacaNo2"_s});
         return e;
     };
     auto label = [](const QString& text) {
@@ -671,11 +674,11 @@ void TFrmCustomer::updatePanel()
     setToday(TodayText());
     TTable* members = Dm->DbGomast;
     const bool any = members->active() && members->recNo() >= 0;
-    for (const auto& [name, edit] : std::as_const(m_panelFields)) {
+    for (const auto& [field, edit, blankZero] : std::as_const(m_panelFields)) {
         QString text;
         if (any) {
-            text = members->field(name).displayText();
-            if ((name == u"RacaNo1"_s || name == u"RacaNo2"_s) && text == u"0"_s)
+            text = members->field(field).displayText();
+            if (blankZero && text == u"0"_s)
                 text.clear();
         }
         // Most of a panel stays as it was from one member to the next (empty fields, same kinds).
@@ -684,7 +687,7 @@ void TFrmCustomer::updatePanel()
             edit->setCursorPosition(0);
         }
     }
-    const QString memo = any ? members->field(u"Memo"_s).asString() : QString();
+    const QString memo = any ? members->field(m_fMemo).asString() : QString();
     if (m_memo->toPlainText() != memo)
         m_memo->setPlainText(memo);
     updatePhoto();
@@ -694,7 +697,7 @@ void TFrmCustomer::updatePhoto()
 {
     QString file;
     if (m_hooks.photoPath && hasMember() && Dm->DbGomast->recNo() >= 0)
-        file = m_hooks.photoPath(Dm->DbGomast->field(u"Gono"_s).asString());
+        file = m_hooks.photoPath(Dm->DbGomast->field(m_fGono).asString());
     QPixmap pixmap;
     if (!file.isEmpty() && QFile::exists(file))
         pixmap.load(file);

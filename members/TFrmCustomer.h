@@ -151,10 +151,16 @@ private:
     QTableView* m_activeGridView = nullptr;
     QMetaObject::Connection m_focusConnection;
 
-    // Member panel fields by field name.
-    QList<std::pair<QString, QLineEdit*>> m_panelFields;
+    // Member panel fields, found by name once: the panel is written on every move.
+    struct PanelField
+    {
+        int field;
+        QLineEdit* edit;
+        bool blankZero; // a locker number 0 is no locker
+    };
+    QList<PanelField> m_panelFields;
     QPlainTextEdit* m_memo = nullptr;
-    int m_fGubun = -1, m_fStart = -1, m_fEnd = -1, m_fJancount = -1;
+    int m_fGubun = -1, m_fStart = -1, m_fEnd = -1, m_fJancount = -1, m_fGono = -1, m_fMemo = -1;
 
     LockerTab m_personal{LockerPage::Bank::Personal, nullptr, nullptr, nullptr, {}, 0};
     LockerTab m_club{LockerPage::Bank::Club, nullptr, nullptr, nullptr, {}, 0};

@@ -7,7 +7,7 @@ using namespace Qt::StringLiterals;
 
 std::optional<bool> AutoUpdate::read()
 {
-    const TIniFile ini(ProgramFolder::file(u"Drivana.ini"_s));
+    const TIniFile ini(ProgramFolder::drivanaIni());
     if (!ini.valueExists(u"UPDATE"_s, u"AUTO"_s))
         return std::nullopt;
     return ini.readString(u"UPDATE"_s, u"AUTO"_s).trimmed() == u"1"_s;
@@ -15,6 +15,6 @@ std::optional<bool> AutoUpdate::read()
 
 void AutoUpdate::write(bool on)
 {
-    TIniFile ini(ProgramFolder::file(u"Drivana.ini"_s));
+    TIniFile ini(ProgramFolder::drivanaIni());
     ini.writeInteger(u"UPDATE"_s, u"AUTO"_s, on ? 1 : 0);
 }

@@ -1,6 +1,7 @@
 #include "TFrmSetup.h"
 
 #include "AutoUpdate.h"
+#include "CentreWindow.h"
 #include "Dialogs.h"
 #include "Dm.h"
 #include "EngineError.h"
@@ -13,12 +14,10 @@
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -215,8 +214,7 @@ void TFrmSetup::showEvent(QShowEvent* event)
     // Every field shows from the first opening on, before the screen is centred at that size.
     layout()->activate();
     resize(size().expandedTo(sizeHint()));
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    centreWindow(this);
     if (m_activated)
         return;
     m_activated = true;

@@ -1,5 +1,6 @@
 #include "TFrmUser.h"
 
+#include "CentreWindow.h"
 #include "Dialogs.h"
 #include "Dm.h"
 #include "EngineError.h"
@@ -8,12 +9,10 @@
 #include "SettingsRows.h"
 
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 
 using namespace Qt::StringLiterals;
 
@@ -88,8 +87,7 @@ void TFrmUser::execute(QWidget* parent)
 void TFrmUser::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    centreWindow(this);
 }
 
 void TFrmUser::btnApplyClick()

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <cmath>
+#include <iterator>
 
 using namespace Qt::StringLiterals;
 
@@ -171,7 +172,20 @@ QString FormatFloat(const QString& format, double value)
     const bool ownNegative = negative && p.sections.size() > 1 && p.present.at(1);
     const Section& chosen = ownNegative ? p.sections.at(1) : positive;
 
-    const QString digits = roundedDigits(std::fabs(value), chosen.maxDec);
+    const double magnitude = std::fabs(value);
+    // Whole amounts with no decimals to show, the common case of every grid: the digits are written
+    // straight into the text, without a string of their own.
+    if (chosen.maxDec == 0 && magnitude < 1e15 && std::fabs(magnitude - std::floor(magnitude) - 0.5) > 1e-6) {
+        qint64 whole = std::llround(magnitude);
+        if (whole != 0) {
+            char16_t buffer[20];
+            qsizetype start = std::size(buffer);
+            for (; whole > 0; whole /= 10)
+                buffer[--start] = char16_t(u'0' + whole % 10);
+            return render(chosen, QStringView(buffer + start, std::size(buffer) - start), negative && !ownNegative);
+        }
+    }
+    const QString digits = roundedDigits(magnitude, chosen.maxDec);
     const bool zero = digits.count(u'0') == digits.size();
     if (zero) {
         // A value that rounds to nothing shows as zero, never as "-0".

@@ -21,6 +21,22 @@ void TKeyOrder::reset(const Loader& loader, int total, int stretch)
     }
 }
 
+void TKeyOrder::resetWithHead(const Loader& loader, int total, int stretch, const QVector<qint64>& head)
+{
+    clear();
+    if (total <= head.size()) {
+        assign(head);
+        return;
+    }
+    m_loader = loader;
+    m_stretch = stretch;
+    m_keys = head;
+    m_headKnown = int(head.size());
+    m_total = total;
+    m_complete = false;
+    m_headRead = false;
+}
+
 void TKeyOrder::assign(const QVector<qint64>& keys)
 {
     clear();
@@ -37,6 +53,7 @@ void TKeyOrder::clear()
     m_total = 0;
     m_complete = true;
     m_headRead = true;
+    m_headKnown = 0;
     m_tailAsked = 0;
 }
 
@@ -49,16 +66,20 @@ void TKeyOrder::loadAll()
     m_total = int(m_keys.size()); // rows may have come or gone since the count
     m_complete = true;
     m_headRead = true;
+    m_headKnown = 0;
     listChanged();
 }
 
 bool TKeyOrder::inHead(int pos)
 {
+    if (pos < m_headKnown)
+        return true;
     if (pos >= m_stretch)
         return false;
     if (!m_headRead) {
         m_keys = m_loader(m_stretch, false);
         m_headRead = true;
+        m_headKnown = 0;
     }
     return pos < m_keys.size();
 }
@@ -95,7 +116,7 @@ int TKeyOrder::indexOf(qint64 key)
 {
     if (!m_complete) {
         // The first and the last rows are where a component most often is.
-        if (m_headRead) {
+        if (m_headRead || m_headKnown > 0) {
             if (const qsizetype i = m_keys.indexOf(key); i >= 0)
                 return int(i);
         }
@@ -138,6 +159,8 @@ void TKeyOrder::removeAt(int pos)
         // The stretches overlap in a table not much longer than one of them.
         m_keys.removeOne(key);
         m_tail.removeOne(key);
+        if (pos < m_headKnown)
+            --m_headKnown;
     }
     --m_total;
     listChanged();

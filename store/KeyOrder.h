@@ -17,6 +17,9 @@ public:
     using Loader = std::function<QVector<qint64>(int limit, bool fromEnd)>;
 
     void reset(const Loader& loader, int total, int stretch);
+    // As reset, with the first keys already read (a detail's first screen came with its rows): the rest are
+    // read only when a row past them is wanted.
+    void resetWithHead(const Loader& loader, int total, int stretch, const QVector<qint64>& head);
     void assign(const QVector<qint64>& keys); // the whole list, already read
     void clear();
 
@@ -40,6 +43,7 @@ private:
     int m_stretch = 0;
     bool m_complete = true;
     bool m_headRead = true;
+    int m_headKnown = 0; // while the first stretch is not read: how many of its keys are (given with the rows)
     int m_tailAsked = 0; // keys asked for from the end (0: none yet)
     bool m_positionsValid = false;
     int m_lookups = 0; // on the whole list since it changed

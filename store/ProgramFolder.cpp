@@ -19,6 +19,11 @@ QString ProgramFolder::file(const QString& name)
     return path() + u'/' + name;
 }
 
+QString ProgramFolder::drivanaIni()
+{
+    return file(QStringLiteral("Drivana.ini"));
+}
+
 void ProgramFolder::setPath(const QString& folder)
 {
     g_path = folder.isEmpty() ? QString() : QDir::cleanPath(QDir(folder).absolutePath());

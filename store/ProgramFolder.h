@@ -8,6 +8,7 @@ namespace ProgramFolder {
 
 QString path();                      // without a trailing separator
 QString file(const QString& name);   // path() + "/" + name
+QString drivanaIni();                // the desk's own settings file, Drivana.ini in path()
 void setPath(const QString& folder); // empty returns to the executable's folder
 
 } // namespace ProgramFolder

@@ -110,13 +110,13 @@ QString SchemaSetup::createTableSql(const TableDef& table)
 
 int SchemaSetup::readVersion()
 {
-    TIniFile ini(ProgramFolder::file(u"Drivana.ini"_s));
+    TIniFile ini(ProgramFolder::drivanaIni());
     return ini.readInteger(u"VerInfo"_s, u"Ver"_s, OldestVersion);
 }
 
 void SchemaSetup::writeVersion()
 {
-    TIniFile ini(ProgramFolder::file(u"Drivana.ini"_s));
+    TIniFile ini(ProgramFolder::drivanaIni());
     ini.writeInteger(u"VerInfo"_s, u"Ver"_s, CurrentVersion);
 }
 

@@ -199,15 +199,27 @@ void TTable::loadKeys(bool withRows, int knownCount)
     if (m_master && !masterHasRow())
         return;
     QVariantList values;
-    const QString from = u" FROM "_s + quoted(m_def->name) + whereClause(values);
-    const QString keySql = u"SELECT "_s + quoted(m_keyColumn) + from + orderClause();
+    if (m_master)
+        values << m_linkValue;
+    if (!m_filter.isEmpty())
+        values << m_filterValues;
+    const KeyStatements& sql = keyStatements();
+    const QString keySql = sql.keys;
+    const QString backwardsSql = sql.backwards;
+    const auto loader = [this, keySql, backwardsSql, values](int limit, bool fromEnd) {
+        const QString limitSql = u" LIMIT %1"_s.arg(limit);
+        QSqlQuery& q = execCached(limit < 0 ? keySql : (fromEnd ? backwardsSql : keySql) + limitSql, values);
+        QVector<qint64> keys;
+        while (q.next())
+            keys.append(q.value(0).toLongLong());
+        q.finish();
+        return keys;
+    };
     if (m_master && withRows) {
         // A change of member shows the first screen of its detail rows at once: they come with their keys in
-        // one statement. A member with more rows (years of visits) has the rest of its keys read from the
-        // index alone; those rows are read when they are shown.
-        QSqlQuery& q = execCached(u"SELECT "_s + quoted(m_keyColumn) + u", "_s + quotedColumns() + from +
-                                      orderClause() + u" LIMIT %1"_s.arg(DetailFirstRows + 1),
-                                  values);
+        // one statement. A member with more rows (years of visits) has the rest counted on the index; their
+        // keys and rows are read when they are shown, not on every move.
+        QSqlQuery& q = execCached(sql.detailRows, values);
         QVector<qint64> keys;
         const int n = int(m_fields.size());
         while (q.next()) {
@@ -217,35 +229,41 @@ void TTable::loadKeys(bool withRows, int knownCount)
                 row[i] = q.value(i + 1);
         }
         q.finish();
-        if (keys.size() > DetailFirstRows) {
-            QSqlQuery& all = execCached(keySql, values);
-            keys.clear();
-            while (all.next())
-                keys.append(all.value(0).toLongLong());
-            all.finish();
+        if (keys.size() <= DetailFirstRows) {
+            m_keys.assign(keys);
+            return;
         }
-        m_keys.assign(keys);
+        QSqlQuery& counted = execCached(sql.count, values);
+        const int total = counted.next() ? counted.value(0).toInt() : int(keys.size());
+        counted.finish();
+        m_keys.resetWithHead(loader, total, KeyPrefix, keys);
         return;
     }
     int count = std::max(0, knownCount);
     if (!m_master && knownCount < 0) { // a detail's keys are few: no count first
-        QSqlQuery& counted = execCached(u"SELECT count(*)"_s + from, values);
+        QSqlQuery& counted = execCached(sql.count, values);
         count = counted.next() ? counted.value(0).toInt() : 0;
         counted.finish();
     }
-    const QString backwardsSql = u"SELECT "_s + quoted(m_keyColumn) + from + orderClause(true);
-    m_keys.reset(
-        [this, keySql, backwardsSql, values](int limit, bool fromEnd) {
-            const QString limitSql = u" LIMIT %1"_s.arg(limit);
-            QSqlQuery& q =
-                execCached(limit < 0 ? keySql : (fromEnd ? backwardsSql : keySql) + limitSql, values);
-            QVector<qint64> keys;
-            while (q.next())
-                keys.append(q.value(0).toLongLong());
-            q.finish();
-            return keys;
-        },
-        count, KeyPrefix);
+    m_keys.reset(loader, count, KeyPrefix);
+}
+
+const TTable::KeyStatements& TTable::keyStatements()
+{
+    KeyStatements& s = m_keyStatements;
+    if (!s.keys.isEmpty() && s.order == m_order && s.filter == m_filter && s.linkField == m_linkField)
+        return s;
+    s.order = m_order;
+    s.filter = m_filter;
+    s.linkField = m_linkField;
+    QVariantList values;
+    const QString from = u" FROM "_s + quoted(m_def->name) + whereClause(values);
+    s.keys = u"SELECT "_s + quoted(m_keyColumn) + from + orderClause();
+    s.backwards = u"SELECT "_s + quoted(m_keyColumn) + from + orderClause(true);
+    s.count = u"SELECT count(*)"_s + from;
+    s.detailRows = u"SELECT "_s + quoted(m_keyColumn) + u", "_s + quotedColumns() + from + orderClause() +
+                   u" LIMIT %1"_s.arg(DetailFirstRows + 1);
+    return s;
 }
 
 int TTable::positionOf(qint64 key)

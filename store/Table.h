@@ -82,6 +82,16 @@ private:
     QString quotedColumns() const;
     QString whereClause(QVariantList& values) const;
     QString orderClause(bool descending = false) const;
+    // The statements that read the row keys (and a detail's first rows) in the current order, filter and
+    // link: made again only when one of these changes, not on every change of member.
+    struct KeyStatements
+    {
+        QStringList order;
+        QString filter;
+        int linkField = -1;
+        QString keys, backwards, count, detailRows;
+    };
+    const KeyStatements& keyStatements();
     // Statements are prepared once per component and run again with new values; callers finish() them.
     QSqlQuery& execCached(const QString& sql, const QVariantList& values);
     // withRows: a detail's rows come along with their keys (a change of member shows them at once).
@@ -116,6 +126,7 @@ private:
     bool m_masterHadRow = false; // whether the rows were read for a master row (or for none)
     QString m_filter;
     QVariantList m_filterValues;
+    KeyStatements m_keyStatements;
 
     TKeyOrder m_keys;
     int m_lastFetched = -2; // the last row read on its own: the next one starts reading in blocks

@@ -23,12 +23,12 @@ int sectionsInModel(const QHeaderView* header)
 bool ColumnLayout::save(const QHeaderView* header, const QString& section, const QString& key)
 {
     const QString state = QString::fromLatin1(header->saveState().toBase64());
-    return TIniFile(ProgramFolder::file(u"Drivana.ini"_s)).writeString(section, key, state);
+    return TIniFile(ProgramFolder::drivanaIni()).writeString(section, key, state);
 }
 
 bool ColumnLayout::restore(QHeaderView* header, const QString& section, const QString& key)
 {
-    const QString text = TIniFile(ProgramFolder::file(u"Drivana.ini"_s)).readString(section, key).trimmed();
+    const QString text = TIniFile(ProgramFolder::drivanaIni()).readString(section, key).trimmed();
     if (text.isEmpty())
         return false;
     const auto decoded =

@@ -2,8 +2,7 @@
 
 #include "Dm.h"
 #include "IniFile.h"
-#include "Startup.h"
-#include "TestFolder.h"
+#include "TestDataModule.h"
 
 #include <QFile>
 #include <QTest>
@@ -77,9 +76,8 @@ private Q_SLOTS:
 
     void backupTurnMovesTheDateOnlyWhenDue()
     {
-        TestFolder folder;
-        QVERIFY(Startup::prepareDataFolder().ok);
-        TDm dm;
+        TestDataModule data;
+        TDm& dm = *data.dm;
         const auto setSetup = [&dm](const QString& date, double chk) {
             dm.DbSetUp->first();
             dm.DbSetUp->edit();

@@ -2,6 +2,7 @@
 #include "Clock.h"
 #include "Dialogs.h"
 #include "Dm.h"
+#include "GuiTest.h"
 #include "IniFile.h"
 #include "InstallSettings.h"
 #include "ProgramFolder.h"
@@ -26,22 +27,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Runs act on the next modal window once it shows.
-void whenModalShown(std::function<void(QWidget*)> act)
-{
-    auto* timer = new QTimer(qApp);
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, act] {
-        QWidget* w = QApplication::activeModalWidget();
-        if (!w || !w->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        act(w);
-    });
-    timer->start();
-}
 
 // An operator the stand-in login lets in (or nobody, for a cancelled login).
 std::function<bool(QWidget*)> loginAs(const QString& name, const QString& level)
@@ -443,7 +428,7 @@ private Q_SLOTS:
         start(main, u"kim"_s, u"제한없음"_s);
         QStringList seen;
         bool closedByPicture = false;
-        whenModalShown([&](QWidget* w) {
+        const auto watch = whenModalShown([&](QWidget* w) {
             for (const char* name : {"lblHome", "lblEmail", "lblSeller", "lblTel", "lblMemory", "lblHeading"})
                 seen << w->findChild<QLabel*>(QString::fromLatin1(name))->text();
             QCOMPARE(w->windowTitle(), u"프로그램 정보"_s);

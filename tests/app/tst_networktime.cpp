@@ -2,9 +2,8 @@
 #include "Dm.h"
 #include "IniFile.h"
 #include "NetworkTime.h"
-#include "Startup.h"
 #include "TFrmLogIn.h"
-#include "TestFolder.h"
+#include "TestDataModule.h"
 
 #include <QHostAddress>
 #include <QNetworkDatagram>
@@ -171,9 +170,8 @@ private Q_SLOTS:
     // The login window runs the step on creation; a failure there is silent and the login goes on.
     void loginWindowSetsTheClock()
     {
-        TestFolder folder;
-        QVERIFY(Startup::prepareDataFolder().ok);
-        TDm dm;
+        TestDataModule data; // the login window works on its data module
+        const TestFolder& folder = data.folder;
         ClockSpy spy;
         Responder responder(Reply::Answer);
         setTimeServer(folder, responder.server());

@@ -3,11 +3,10 @@
 #include "Dm.h"
 #include "GuiTest.h"
 #include "Operators.h"
-#include "Startup.h"
 #include "TFrmLogIn.h"
 #include "TFrmUserInput.h"
 #include "TFrmUserList.h"
-#include "TestFolder.h"
+#include "TestDataModule.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -44,19 +43,13 @@ struct Operator
 };
 
 // A data folder, the data module on it, and the operator list holding `rows` in this order.
-struct Fixture
+struct Fixture : TestDataModule
 {
-    TestFolder folder;
-    std::unique_ptr<TDm> dm;
-
     explicit Fixture(const QList<Operator>& rows = {})
     {
         LoggedIn = false;
         OperatorName.clear();
         OperatorLevel.clear();
-        if (!Startup::prepareDataFolder().ok)
-            return;
-        dm = std::make_unique<TDm>();
         for (const Operator& op : rows) {
             dm->DbUserList->append();
             dm->DbUserList->field(u"dName"_s).setAsString(op.name);
@@ -95,25 +88,6 @@ QList<Operator> staff()
             {u"Kim"_s, hashOf(u"other"_s), u"제한없음"_s},
             {u"Lee"_s, QString(), u"제한없음"_s},
             {u"Park"_s, hashOf(u"pk"_s), QString()}};
-}
-
-// Runs act on the modal screen that opens next above `below` (nullptr: any modal screen). The watch ends
-// with the returned object, so a screen that never opens leaves nothing behind.
-std::unique_ptr<QObject> whenModalShown(std::function<void(QWidget*)> act, QWidget* below = nullptr)
-{
-    auto owner = std::make_unique<QObject>();
-    auto* timer = new QTimer(owner.get());
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, act, below] {
-        QWidget* w = QApplication::activeModalWidget();
-        // Keys reach a screen only once it is the active window.
-        if (!w || !w->isVisible() || w == below || QApplication::activeWindow() != w)
-            return;
-        timer->stop();
-        act(w);
-    });
-    timer->start();
-    return owner;
 }
 
 void typeText(QWidget* w, const QString& text)

@@ -6,11 +6,10 @@
 #include "Dm.h"
 #include "RestoreJob.h"
 #include "SafetyFixture.h"
-#include "Startup.h"
 #include "TFrmAutoBackup.h"
 #include "TFrmBackup.h"
 #include "TFrmRestore.h"
-#include "TestFolder.h"
+#include "TestDataModule.h"
 
 #include <QJsonArray>
 #include <QLabel>
@@ -29,20 +28,9 @@ using namespace SafetyFixture;
 namespace {
 
 // A program folder with its data folder made by the start-up steps and the data module open on it.
-struct Desk
+struct Desk : TestDataModule
 {
-    TestFolder folder;
-    std::unique_ptr<TDm> dm;
-
-    bool open()
-    {
-        Clock::setFixed(QDateTime(QDate(2024, 5, 1), QTime(10, 30, 0)));
-        if (!Startup::prepareDataFolder().ok)
-            return false;
-        dm = std::make_unique<TDm>();
-        LoggedIn = true;
-        return true;
-    }
+    Desk() : TestDataModule(QDateTime(QDate(2024, 5, 1), QTime(10, 30, 0))) { LoggedIn = true; }
     ~Desk()
     {
         dm.reset();
@@ -151,7 +139,7 @@ private Q_SLOTS:
         QFETCH(QString, setting);
         QFETCH(QString, folder);
         Desk desk;
-        QVERIFY(desk.open());
+        QVERIFY(desk.dm);
         desk.setBackupPath(setting.isEmpty() ? QString() : desk.folder.file(setting));
         desk.addMembers(1, 3);
         QVERIFY(writeFile(QDir(DataPath).filePath(u"Memo.txt"_s), "memo"));
@@ -213,7 +201,7 @@ private Q_SLOTS:
     void autoBackupStartsByItself()
     {
         Desk desk;
-        QVERIFY(desk.open());
+        QVERIFY(desk.dm);
         desk.setBackupPath(desk.folder.file(u"Auto"_s));
         desk.addMembers(1, 2);
 
@@ -240,7 +228,7 @@ private Q_SLOTS:
     void restoreBringsRowsBack()
     {
         Desk desk;
-        QVERIFY(desk.open());
+        QVERIFY(desk.dm);
         desk.setBackupPath(desk.folder.file(u"Saved"_s));
         desk.addMembers(1, 3);
         const BackupResult backup = DataSafetyHooks::BackupJobFor(*desk.dm).run();
@@ -288,7 +276,7 @@ private Q_SLOTS:
         QFETCH(bool, yes);
         QFETCH(int, asked);
         Desk desk;
-        QVERIFY(desk.open());
+        QVERIFY(desk.dm);
         desk.addMembers(1, 2);
 
         RestoreScreen screen;
@@ -321,7 +309,7 @@ private Q_SLOTS:
         QFETCH(QString, build);
         QFETCH(QString, message);
         Desk desk;
-        QVERIFY(desk.open());
+        QVERIFY(desk.dm);
         desk.addMembers(1, 4);
         const QByteArray liveBefore = readFile(desk.dbFile());
         const QString archive = desk.folder.file(u"hostile.zip"_s);
@@ -352,7 +340,7 @@ private Q_SLOTS:
     void restoreOfForeignDatabase()
     {
         Desk desk;
-        QVERIFY(desk.open());
+        QVERIFY(desk.dm);
         desk.addMembers(1, 2);
         const QString archive = desk.folder.file(u"foreign.zip"_s);
         QVERIFY(pythonBuild(archive, uR"(import sqlite3, os, tempfile

@@ -2,8 +2,7 @@
 
 #include "Clock.h"
 #include "Dm.h"
-#include "Startup.h"
-#include "TestFolder.h"
+#include "TestDataModule.h"
 
 #include <QDateTime>
 #include <QTest>
@@ -15,20 +14,9 @@
 // 2024-05-15 10:00 so "today" in the rows is fixed.
 struct DeskFixture
 {
-    std::unique_ptr<TestFolder> folder = std::make_unique<TestFolder>();
-    std::unique_ptr<TDm> dm;
-
-    DeskFixture()
-    {
-        Clock::setFixed(QDateTime(QDate(2024, 5, 15), QTime(10, 0)));
-        if (Startup::prepareDataFolder().ok)
-            dm = std::make_unique<TDm>();
-    }
-    ~DeskFixture()
-    {
-        dm.reset();
-        folder.reset();
-    }
+    TestDataModule data{QDateTime(QDate(2024, 5, 15), QTime(10, 0))};
+    TestFolder* folder = &data.folder;
+    TDm* dm = data.dm.get();
 
     void insert(const QString& table, const QVariantMap& values)
     {

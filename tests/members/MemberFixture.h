@@ -2,8 +2,7 @@
 
 #include "Clock.h"
 #include "Dm.h"
-#include "Startup.h"
-#include "TestFolder.h"
+#include "TestDataModule.h"
 
 #include <QTest>
 
@@ -13,22 +12,22 @@
 // members and their rows in place.
 struct MemberFixture
 {
-    std::unique_ptr<TestFolder> folder;
-    std::unique_ptr<TDm> dm;
+    std::unique_ptr<TestDataModule> data;
+    TestFolder* folder = nullptr;
+    TDm* dm = nullptr;
 
     bool open()
     {
-        folder = std::make_unique<TestFolder>();
-        Clock::setFixed(QDateTime(QDate(2024, 5, 15), QTime(10, 0)));
-        if (!Startup::prepareDataFolder().ok)
-            return false;
-        dm = std::make_unique<TDm>();
-        return true;
+        data = std::make_unique<TestDataModule>(QDateTime(QDate(2024, 5, 15), QTime(10, 0)));
+        folder = &data->folder;
+        dm = data->dm.get();
+        return dm != nullptr;
     }
     void close()
     {
-        dm.reset();
-        folder.reset();
+        dm = nullptr;
+        folder = nullptr;
+        data.reset();
     }
 
     void setReadEnd(int readEnd)

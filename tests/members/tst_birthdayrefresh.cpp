@@ -1,9 +1,7 @@
 #include "BirthdayRefresh.h"
-#include "Clock.h"
 #include "Dm.h"
-#include "Startup.h"
 #include "TDataGridModel.h"
-#include "TestFolder.h"
+#include "TestDataModule.h"
 
 #include <QTableView>
 #include <QTest>
@@ -90,9 +88,8 @@ class TestBirthdayRefresh : public QObject
 private Q_SLOTS:
     void refreshesEveryMember()
     {
-        TestFolder folder;
-        QVERIFY(Startup::prepareDataFolder().ok);
-        TDm dm;
+        TestDataModule data;
+        TDm& dm = *data.dm;
         addMembers(dm, kBefore);
         dm.DbGomast->moveTo(3);
 
@@ -117,9 +114,8 @@ private Q_SLOTS:
 
     void emptyTableDoesNothing()
     {
-        TestFolder folder;
-        QVERIFY(Startup::prepareDataFolder().ok);
-        TDm dm;
+        TestDataModule data;
+        TDm& dm = *data.dm;
         TDataGridModel model(dm.DsGomast);
         int calls = 0;
         const BirthdayRefresh::Outcome outcome = BirthdayRefresh::run(
@@ -132,9 +128,8 @@ private Q_SLOTS:
 
     void engineErrorStopsWithEarlierRowsKept()
     {
-        TestFolder folder;
-        QVERIFY(Startup::prepareDataFolder().ok);
-        TDm dm;
+        TestDataModule data;
+        TDm& dm = *data.dm;
         addMembers(dm, kBefore);
         dm.Database.exec(u"CREATE TRIGGER refuse_third BEFORE UPDATE ON GoMast WHEN OLD.Gono = '0003' "
                          u"BEGIN SELECT RAISE(ABORT, '기록할 수 없습니다'); END"_s);
@@ -156,9 +151,8 @@ private Q_SLOTS:
 
     void gridsFrozenDuringThePass()
     {
-        TestFolder folder;
-        QVERIFY(Startup::prepareDataFolder().ok);
-        TDm dm;
+        TestDataModule data;
+        TDm& dm = *data.dm;
         addMembers(dm, kBefore);
         TDataGridModel model(dm.DsGomast);
         QTableView view;

@@ -1,9 +1,8 @@
 #include "Clock.h"
 #include "Dialogs.h"
 #include "Dm.h"
-#include "Startup.h"
 #include "TFrmBirthDayCalcu.h"
-#include "TestFolder.h"
+#include "TestDataModule.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -33,9 +32,8 @@ class TestFrmBirthDayCalcu : public QObject
 private Q_SLOTS:
     void runsAndReportsCompletion()
     {
-        TestFolder folder;
-        QVERIFY(Startup::prepareDataFolder().ok);
-        TDm dm;
+        TestDataModule data;
+        TDm& dm = *data.dm;
         Clock::setFixed(QDateTime(QDate(2025, 6, 1), QTime(10, 0)));
         for (int i = 1; i <= 40; ++i)
             addMember(dm, u"%1"_s.arg(i, 4, 10, QChar(u'0')), u"1980-05-17"_s, i % 3 ? u"양"_s : u"음"_s);
@@ -67,9 +65,7 @@ private Q_SLOTS:
 
     void emptyTableShowsNothing()
     {
-        TestFolder folder;
-        QVERIFY(Startup::prepareDataFolder().ok);
-        TDm dm;
+        TestDataModule data; // the screen works on its data module
         TFrmBirthDayCalcu screen;
         screen.show();
         Dialogs::clearShown();
@@ -79,9 +75,8 @@ private Q_SLOTS:
 
     void engineErrorShowsItsMessage()
     {
-        TestFolder folder;
-        QVERIFY(Startup::prepareDataFolder().ok);
-        TDm dm;
+        TestDataModule data;
+        TDm& dm = *data.dm;
         addMember(dm, u"0001"_s, u"1980-05-17"_s, u"양"_s);
         addMember(dm, u"0002"_s, u"1981-05-17"_s, u"양"_s);
         dm.Database.exec(u"CREATE TRIGGER refuse BEFORE UPDATE ON GoMast WHEN OLD.Gono = '0002' "

@@ -119,7 +119,7 @@ private Q_SLOTS:
             QTest::keyClick(grid(desk, u"DBGridCust"_s), Qt::Key_Escape);
             QVERIFY(!desk.isVisible());
         }
-        QCOMPARE(TIniFile(ProgramFolder::file(u"Drivana.ini"_s)).readBool(u"Cnt"_s, u"0"_s, true), false);
+        QCOMPARE(TIniFile(ProgramFolder::drivanaIni()).readBool(u"Cnt"_s, u"0"_s, true), false);
         TFrmCustomer desk(recordingHooks());
         QVERIFY(showActive(desk));
         QVERIFY(!child<QCheckBox>(desk, u"chkCnt"_s)->isChecked());
@@ -365,7 +365,7 @@ private Q_SLOTS:
     void layoutAndResize()
     {
         threeMembers();
-        TIniFile(ProgramFolder::file(u"Drivana.ini"_s)).writeInteger(u"VWidth"_s, u"0"_s, 0);
+        TIniFile(ProgramFolder::drivanaIni()).writeInteger(u"VWidth"_s, u"0"_s, 0);
         {
             TFrmCustomer desk(recordingHooks());
             desk.setWindowState(Qt::WindowNoState);
@@ -386,7 +386,7 @@ private Q_SLOTS:
             split->setSizes({split->height() - 250, 250});
             desk.reject();
         }
-        TIniFile ini(ProgramFolder::file(u"Drivana.ini"_s));
+        TIniFile ini(ProgramFolder::drivanaIni());
         QCOMPARE(ini.readInteger(u"VWidth"_s, u"0"_s), 260);
         QCOMPARE(ini.readInteger(u"HHeight"_s, u"0"_s), 250);
         for (const QString& s : {u"CUST"_s, u"PROREG"_s, u"SALES"_s, u"COUPONE"_s, u"TICKET"_s, u"LOCKER"_s})

@@ -272,13 +272,13 @@ private Q_SLOTS:
     void cancelledNewMemberLeavesNoRowAndNoNumberUsed()
     {
         f.addMember(u"000041"_s, u"회원"_s);
-        whenShown<TFrmGoInput>([](TFrmGoInput* d) { QTest::keyClick(d->focusWidget(), Qt::Key_Escape); });
+        const auto watch = whenModalShown<TFrmGoInput>([](TFrmGoInput* d) { QTest::keyClick(d->focusWidget(), Qt::Key_Escape); });
         QVERIFY(!TFrmGoInput::OpenNewMember(u"홍길동"_s));
         QCOMPARE(f.scalar(u"SELECT COUNT(*) FROM GoMast"_s).toInt(), 1);
         QCOMPARE(f.dm->DbGomast->state(), TDataSet::State::Browse);
 
         QString shownNumber;
-        whenShown<TFrmGoInput>([&shownNumber](TFrmGoInput* d) {
+        const auto watch2 = whenModalShown<TFrmGoInput>([&shownNumber](TFrmGoInput* d) {
             shownNumber = d->findChild<QLineEdit*>(u"Gono"_s)->text();
             QTest::keyClick(d->focusWidget(), Qt::Key_F9);
         });
@@ -287,7 +287,7 @@ private Q_SLOTS:
         QCOMPARE(stored(u"Name"_s, u"000042"_s), u"홍길동"_s);
         QCOMPARE(stored(u"Status"_s, u"000042"_s), u"False"_s); // a period member without a period
 
-        whenShown<TFrmGoInput>([](TFrmGoInput* d) { QTest::keyClick(d->focusWidget(), Qt::Key_F9); });
+        const auto watch3 = whenModalShown<TFrmGoInput>([](TFrmGoInput* d) { QTest::keyClick(d->focusWidget(), Qt::Key_F9); });
         QVERIFY(TFrmGoInput::OpenNewMemberWithNumber(u"CARD77"_s));
         QCOMPARE(stored(u"Name"_s, u"CARD77"_s), QString());
         QCOMPARE(stored(u"Gubun"_s, u"CARD77"_s), u"기간회원"_s);
@@ -320,7 +320,7 @@ private Q_SLOTS:
 
         post->setText(u"역삼"_s);
         int rows = 0;
-        whenShown<TFrmPostFind>([&rows](TFrmPostFind* d) {
+        const auto watch = whenModalShown<TFrmPostFind>([&rows](TFrmPostFind* d) {
             rows = d->grid()->model()->rowCount();
             QTest::keyClick(d->grid(), Qt::Key_Down);
             QTest::keyClick(d->grid(), Qt::Key_Return);
@@ -340,7 +340,7 @@ private Q_SLOTS:
         post->setFocus();
         QTRY_COMPARE(focusName(), u"Post1"_s);
         bool escaped = false;
-        whenShown<TFrmPostFind>([&escaped](TFrmPostFind* d) {
+        const auto watch2 = whenModalShown<TFrmPostFind>([&escaped](TFrmPostFind* d) {
             escaped = true;
             QTest::keyClick(d->grid(), Qt::Key_Escape);
         });
@@ -363,7 +363,7 @@ private Q_SLOTS:
 
         // A number in use is refused and the screen stays for another.
         QStringList shownWhileOpen;
-        whenShown<TFrmGonoEdit>([&shownWhileOpen](TFrmGonoEdit* d) {
+        const auto watch = whenModalShown<TFrmGonoEdit>([&shownWhileOpen](TFrmGonoEdit* d) {
             auto* edNew = d->findChild<QLineEdit*>(u"edNew"_s);
             QCOMPARE(d->findChild<QLineEdit*>(u"edOld"_s)->text(), u"000001"_s);
             QTest::keyClicks(edNew, u"000002"_s);

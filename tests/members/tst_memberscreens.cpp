@@ -118,7 +118,7 @@ private Q_SLOTS:
         QCOMPARE(currentGono(), u"000003"_s);
         QCOMPARE(f.dm->DbGomast->indexName(), u"IGono"_s);
         // The condition is kept for next time, in the file.
-        QCOMPARE(TIniFile(ProgramFolder::file(u"Drivana.ini"_s)).readInteger(u"GoFind"_s, u"0"_s), 2);
+        QCOMPARE(TIniFile(ProgramFolder::drivanaIni()).readInteger(u"GoFind"_s, u"0"_s), 2);
         TFrmGoFind again;
         QCOMPARE(again.condition(), 2);
     }
@@ -156,7 +156,7 @@ private Q_SLOTS:
         // Insert adds through the input screen, Enter walking its fields.
         const QStringList values{u"서울"_s,  u"강남구"_s, u"역삼동"_s, QString(),
                                  u"1-100"_s, QString(),   QString(),   u"135-080"_s};
-        whenShown<TFrmZipcodeInput>([&values](TFrmZipcodeInput* d) {
+        const auto watch = whenModalShown<TFrmZipcodeInput>([&values](TFrmZipcodeInput* d) {
             for (const QString& v : values) {
                 typeText(QApplication::focusWidget(), v);
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -170,7 +170,7 @@ private Q_SLOTS:
         QCOMPARE(zip.field(u"Bunji"_s).asString(), u"1-100"_s);
 
         // Cancelling an addition adds nothing.
-        whenShown<TFrmZipcodeInput>([](TFrmZipcodeInput* d) {
+        const auto watch2 = whenModalShown<TFrmZipcodeInput>([](TFrmZipcodeInput* d) {
             typeText(QApplication::focusWidget(), u"부산"_s);
             QTest::keyClick(d->focusWidget(), Qt::Key_Escape);
         });
@@ -207,7 +207,7 @@ private Q_SLOTS:
     void captureSavesTheInsideOfTheSelection()
     {
         f.addMember(u"000123"_s, u"홍길동"_s);
-        TIniFile(ProgramFolder::file(u"Drivana.ini"_s)).writeInteger(u"CAMDRV"_s, u"0"_s, 1);
+        TIniFile(ProgramFolder::drivanaIni()).writeInteger(u"CAMDRV"_s, u"0"_s, 1);
         auto camera = std::make_unique<PictureCamera>();
         camera->picture = twoColourFrame();
         PictureCamera* cam = camera.get();
@@ -244,7 +244,7 @@ private Q_SLOTS:
         }
         // The driver is remembered and the camera let go.
         QVERIFY(disconnected);
-        QCOMPARE(TIniFile(ProgramFolder::file(u"Drivana.ini"_s)).readInteger(u"CAMDRV"_s, u"0"_s, -1), 1);
+        QCOMPARE(TIniFile(ProgramFolder::drivanaIni()).readInteger(u"CAMDRV"_s, u"0"_s, -1), 1);
 
         const QString stored = ImagePath + u"000123.jpg"_s;
         QCOMPARE(QImageReader(stored).format(), "jpeg"_ba);

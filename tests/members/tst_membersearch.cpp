@@ -107,7 +107,7 @@ private Q_SLOTS:
         QCOMPARE(MemberSearch::savedCondition(), MemberSearch::HomePhone);
         MemberSearch::saveCondition(MemberSearch::Number);
         QCOMPARE(MemberSearch::savedCondition(), MemberSearch::Number);
-        TIniFile ini(ProgramFolder::file(u"Drivana.ini"_s));
+        TIniFile ini(ProgramFolder::drivanaIni());
         QCOMPARE(ini.readString(u"GoFind"_s, u"0"_s), u"3"_s);
         ini.writeString(u"GoFind"_s, u"0"_s, u"7"_s);
         QCOMPARE(MemberSearch::savedCondition(), MemberSearch::HomePhone);

@@ -1,15 +1,13 @@
 #include "AutoUpdate.h"
-#include "Clock.h"
 #include "Dialogs.h"
 #include "Dm.h"
 #include "GuiTest.h"
 #include "Helpers.h"
 #include "IniFile.h"
 #include "SaleInfo.h"
-#include "Startup.h"
 #include "TFrmSetup.h"
 #include "TFrmUser.h"
-#include "TestFolder.h"
+#include "TestDataModule.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -29,17 +27,9 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // A data folder with every table and the Setup row, the data module open on it, the clock fixed.
-struct Fixture
+struct Fixture : TestDataModule
 {
-    TestFolder folder;
-    std::unique_ptr<TDm> dm;
-
-    Fixture()
-    {
-        Clock::setFixed(QDateTime(QDate(2024, 6, 3), QTime(9, 0)));
-        if (Startup::prepareDataFolder().ok)
-            dm = std::make_unique<TDm>();
-    }
+    Fixture() : TestDataModule(QDateTime(QDate(2024, 6, 3), QTime(9, 0))) {}
 
     void setAuto(int value)
     {
@@ -67,23 +57,6 @@ struct Fixture
         return t.recordCount();
     }
 };
-
-// Runs act on the modal screen once it is up (for commands that show their screen with exec()).
-void whenModalShown(std::function<void(QWidget*)> act)
-{
-    auto* timer = new QTimer(qApp);
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, act] {
-        QWidget* w = QApplication::activeModalWidget();
-        // Keys reach a screen only once it is the active window.
-        if (!w || !w->isVisible() || QApplication::activeWindow() != w)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        act(w);
-    });
-    timer->start();
-}
 
 void select(QComboBox* box, const QString& value)
 {
@@ -271,7 +244,7 @@ private Q_SLOTS:
         Fixture f;
         QVERIFY(f.dm);
         f.setAuto(1);
-        whenModalShown([](QWidget* w) {
+        const auto watch = whenModalShown([](QWidget* w) {
             auto* box = child<QCheckBox>(w, u"chkAutoUpdate"_s);
             box->setFocus();
             QTest::keyClick(box, Qt::Key_Space);
@@ -285,7 +258,7 @@ private Q_SLOTS:
         QCOMPARE(f.dm->DbSetUp->field(u"BackupChk"_s).asString(), u"0"_s);
 
         // Ticked again and applied: both are kept.
-        whenModalShown([](QWidget* w) {
+        const auto watch2 = whenModalShown([](QWidget* w) {
             auto* box = child<QCheckBox>(w, u"chkAutoUpdate"_s);
             box->setFocus();
             QTest::keyClick(box, Qt::Key_Space);
@@ -302,7 +275,7 @@ private Q_SLOTS:
         Fixture f;
         QVERIFY(f.dm);
         QCOMPARE(f.rows(u"User"_s), 0);
-        whenModalShown([](QWidget* w) {
+        const auto watch = whenModalShown([](QWidget* w) {
             QCOMPARE(w->windowTitle(), u"사용자 정보"_s);
             auto* name = child<QLineEdit>(w, u"edSangho"_s);
             name->setFocus();
@@ -329,7 +302,7 @@ private Q_SLOTS:
         QCOMPARE(f.stored(u"User"_s, u"Juso1"_s), u"서울시 중구"_s);
 
         // Esc leaves the row as it was.
-        whenModalShown([](QWidget* w) {
+        const auto watch2 = whenModalShown([](QWidget* w) {
             auto* name = child<QLineEdit>(w, u"edSangho"_s);
             QCOMPARE(name->text(), u"푸른연습장"_s);
             retype(name, u"다른이름"_s);

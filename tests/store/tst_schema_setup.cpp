@@ -33,7 +33,7 @@ class TestSchemaSetup : public QObject
 
     static QString iniVersion()
     {
-        return TIniFile(ProgramFolder::file(u"Drivana.ini"_s)).readString(u"VerInfo"_s, u"Ver"_s);
+        return TIniFile(ProgramFolder::drivanaIni()).readString(u"VerInfo"_s, u"Ver"_s);
     }
 
 private Q_SLOTS:
@@ -144,7 +144,7 @@ private Q_SLOTS:
     {
         TestFolder folder;
         QVERIFY(Startup::prepareDataFolder().ok);
-        QFile::remove(ProgramFolder::file(u"Drivana.ini"_s));
+        QFile::remove(ProgramFolder::drivanaIni());
         QStringList before;
         {
             TDatabase db;

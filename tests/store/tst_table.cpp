@@ -424,6 +424,20 @@ private Q_SLOTS:
         members.first();
         visits.last();
         QCOMPARE(visits.field(u"Incount"_s).asInteger(), 39);
+
+        // Before the rest are read: a row of the first screen removed, a row past it found.
+        members.next();
+        members.first();
+        visits.moveTo(2);
+        visits.remove();
+        QCOMPARE(visits.recordCount(), 39);
+        QCOMPARE(visits.field(u"Incount"_s).asInteger(), 3);
+        members.next();
+        members.first();
+        QVERIFY(visits.locate(u"Incount"_s, 30));
+        QCOMPARE(visits.recNo(), 29);
+        counts.removeAt(2);
+        QCOMPARE(column(visits, u"Incount"_s), counts);
     }
 
     void packKeepsRowsAndIndexes()

@@ -1,6 +1,5 @@
 #include "AppState.h"
 #include "Dm.h"
-#include "Startup.h"
 #include "TDataGridModel.h"
 #include "TestDataModule.h"
 #include "TestFolder.h"
@@ -18,9 +17,8 @@ class TestDataGridModel : public QObject
 private Q_SLOTS:
     void showsVisibleFieldsAndFollowsTheCursor()
     {
-        TestFolder folder;
-        QVERIFY(Startup::prepareDataFolder().ok);
-        TDm dm;
+        TestDataModule data;
+        TDm& dm = *data.dm;
         for (int i = 1; i <= 300; ++i) {
             dm.DbGomast->append();
             dm.DbGomast->field(u"Gono"_s).setAsString(u"%1"_s.arg(i, 4, 10, QLatin1Char('0')));

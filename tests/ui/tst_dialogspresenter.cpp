@@ -1,5 +1,6 @@
 #include "Dialogs.h"
 #include "DialogsPresenter.h"
+#include "GuiTest.h"
 #include "TestFolder.h"
 
 #include <QApplication>
@@ -24,23 +25,6 @@ struct BoxSeen
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QStringList buttons;
 };
-
-// Waits for the modal box the service shows, lets act look at it and close it.
-QTimer* whenModalShown(std::function<void(QWidget*)> act)
-{
-    auto* timer = new QTimer(qApp);
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, act] {
-        QWidget* box = QApplication::activeModalWidget();
-        if (!box || !box->isVisible())
-            return;
-        timer->deleteLater();
-        timer->stop();
-        act(box);
-    });
-    timer->start();
-    return timer;
-}
 
 BoxSeen look(QWidget* w)
 {
@@ -85,7 +69,7 @@ private Q_SLOTS:
     void plainMessage()
     {
         BoxSeen seen;
-        whenModalShown([&](QWidget* box) {
+        const auto watch = whenModalShown([&](QWidget* box) {
             seen = look(box);
             buttonText(box, u"확인"_s)->click();
         });
@@ -123,7 +107,7 @@ private Q_SLOTS:
         QFETCH(bool, answer);
 
         BoxSeen seen;
-        whenModalShown([&](QWidget* box) {
+        const auto watch = whenModalShown([&](QWidget* box) {
             seen = look(box);
             if (click.isEmpty())
                 QTest::keyClick(box, Qt::Key_Escape);
@@ -166,7 +150,7 @@ private Q_SLOTS:
     {
         QString title;
         QString label;
-        whenModalShown([&](QWidget* box) {
+        const auto watch = whenModalShown([&](QWidget* box) {
             auto* dialog = qobject_cast<QInputDialog*>(box);
             QVERIFY(dialog);
             title = dialog->windowTitle();
@@ -184,7 +168,7 @@ private Q_SLOTS:
         QCOMPARE(title, u"회원번호 변경"_s);
         QCOMPARE(label, u"새 회원번호"_s);
 
-        whenModalShown([&](QWidget* box) { buttonText(box, u"취소"_s)->click(); });
+        const auto watch2 = whenModalShown([&](QWidget* box) { buttonText(box, u"취소"_s)->click(); });
         QCOMPARE(Dialogs::input(u"회원번호 변경"_s, u"새 회원번호"_s), std::nullopt);
     }
 
@@ -192,7 +176,7 @@ private Q_SLOTS:
     {
         // A box shown by mistake is closed and counted instead of blocking the test.
         int boxes = 0;
-        QPointer<QTimer> watch = whenModalShown([&](QWidget* box) {
+        const auto watch = whenModalShown([&](QWidget* box) {
             ++boxes;
             box->close();
         });
@@ -208,7 +192,6 @@ private Q_SLOTS:
         QCOMPARE(Dialogs::shownTexts(), (QStringList{u"완료"_s, u"삭제하시겠습니까?"_s}));
         QCOMPARE(QApplication::topLevelWidgets().count(), 0);
         QCOMPARE(boxes, 0);
-        delete watch.data();
     }
 };
 
