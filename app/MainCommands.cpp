@@ -8,6 +8,7 @@
 #include "TFrmGoFind.h"
 #include "TFrmGoInput.h"
 
+#include "TFrmAccount.h"
 #include "TFrmBackup.h"
 #include "TFrmBirthDayCalcu.h"
 #include "TFrmMain.h"
@@ -115,4 +116,5 @@ void installMainCommands(TFrmMain& main)
     main.setCommand(u"TicketDelete"_s, cleanup(PeriodCleanup::Command::Ticket));
     main.setCommand(u"SaleDelete"_s, cleanup(PeriodCleanup::Command::Sale));
     main.setCommand(u"CustomerSaleDelete"_s, cleanup(PeriodCleanup::Command::CustomerSale));
+    main.setCommand(u"Account"_s, screen<TFrmAccount>());
 }

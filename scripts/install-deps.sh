@@ -15,6 +15,7 @@ packages=(
   fonts-nanum
   # tests and benchmarks
   xvfb xauth zip unzip python3 socat poppler-utils python3-aiosmtpd sqlite3
+  python3-openpyxl unrtf
 )
 
 missing=()

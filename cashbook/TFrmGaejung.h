@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QDialog>
+
+#include <functional>
+
+class QTableView;
+class TTable;
+
+// "계정": the chart of accounts the entries take their code and name from.
+class TFrmGaejung : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TFrmGaejung(QWidget* parent = nullptr);
+
+    QTableView* grid() const { return m_grid; }
+    void btnAddClick();
+    void btnEditClick();
+    void btnDeleteClick();
+
+    // The input screen is shown through this; tests replace it.
+    std::function<void(QDialog&)> runSubScreen = [](QDialog& d) { d.exec(); };
+
+private:
+    TTable* m_codes;
+    QTableView* m_grid;
+};

@@ -1,0 +1,430 @@
+#include "Exporter.h"
+
+#include "RowSource.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTemporaryFile>
+
+#include <xlsxwriter.h>
+
+using namespace Qt::StringLiterals;
+
+namespace Exporter {
+
+namespace {
+
+constexpr int ProgressStep = 256;
+// The last row a worksheet can hold; the rows go on in a further sheet under the same captions.
+constexpr int SheetRows = 1048576;
+
+struct TypeInfo
+{
+    Type type;
+    QString label;
+    QString ext;
+};
+
+const QList<TypeInfo>& types()
+{
+    // The old binary spreadsheet type is written as a workbook; its label and extension say so.
+    static const QList<TypeInfo> list{{Type::Text, u"텍스트 파일 (*.txt)"_s, u"txt"_s},
+                                      {Type::Csv, u"CSV 파일 (*.csv)"_s, u"csv"_s},
+                                      {Type::Html, u"HTML 파일 (*.htm)"_s, u"htm"_s},
+                                      {Type::Rtf, u"RTF 문서 (*.rtf)"_s, u"rtf"_s},
+                                      {Type::Workbook, u"엑셀 통합 문서 (*.xlsx)"_s, u"xlsx"_s}};
+    return list;
+}
+
+QString writeError(const QString& fileName, const QString& reason)
+{
+    QString text = u"파일을 저장할 수 없습니다.\r\r"_s + QDir::toNativeSeparators(fileName);
+    if (!reason.isEmpty())
+        text += u"\r"_s + reason;
+    return text;
+}
+
+class ProgressTicker
+{
+public:
+    ProgressTicker(const Progress& progress, int total) : m_progress(progress), m_total(total) {}
+    void row()
+    {
+        ++m_done;
+        if (m_progress && m_done % ProgressStep == 0)
+            m_progress(m_done, m_total);
+    }
+    void finish()
+    {
+        if (m_progress)
+            m_progress(m_done, m_total);
+    }
+    int done() const { return m_done; }
+
+private:
+    const Progress& m_progress;
+    int m_total;
+    int m_done = 0;
+};
+
+// ---- text formats: each is a header, a line per row and a footer
+// -------------------------------------------
+
+QString plainCell(QString text)
+{
+    for (QChar& c : text) {
+        if (c == u'\t' || c == u'\r' || c == u'\n')
+            c = u' ';
+    }
+    return text;
+}
+
+QString csvCell(const QString& text)
+{
+    const bool quote = text.contains(u',') || text.contains(u'"') || text.contains(u'\r') ||
+                       text.contains(u'\n') || text.startsWith(u' ') || text.endsWith(u' ');
+    if (!quote)
+        return text;
+    QString out = text;
+    out.replace(u"\""_s, u"\"\""_s);
+    return u'"' + out + u'"';
+}
+
+QString htmlCell(const QString& text)
+{
+    return text.toHtmlEscaped().replace(u"\n"_s, u"<br>"_s);
+}
+
+QString rtfText(const QString& text)
+{
+    QString out;
+    out.reserve(text.size() * 2);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        const ushort u = c.unicode();
+        if (c == u'\\' || c == u'{' || c == u'}') {
+            out += u'\\';
+            out += c;
+        } else if (c == u'\n') {
+            out += u"\\line "_s;
+        } else if (c == u'\r') {
+            continue;
+        } else if (u < 0x80) {
+            out += c;
+        } else {
+            // \uN takes a signed 16-bit number; characters beyond the first plane go as their two halves.
+            out += u"\\u"_s + QString::number(qint16(u)) + u'?';
+            // An empty group ends the escape before plain text: some readers drop the character after it.
+            if (i + 1 < text.size() && text[i + 1].unicode() < 0x80)
+                out += u"{}"_s;
+        }
+    }
+    return out;
+}
+
+QByteArray header(Type type, TRowSource& rows, const QString& title)
+{
+    const int n = rows.columnCount();
+    QString out;
+    switch (type) {
+    case Type::Text: {
+        QStringList cells;
+        for (int c = 0; c < n; ++c)
+            cells << plainCell(rows.caption(c));
+        out = u"\uFEFF"_s + cells.join(u'\t') + u"\r\n"_s;
+        break;
+    }
+    case Type::Csv: {
+        QStringList cells;
+        for (int c = 0; c < n; ++c)
+            cells << csvCell(rows.caption(c));
+        out = u"\uFEFF"_s + cells.join(u',') + u"\r\n"_s;
+        break;
+    }
+    case Type::Html:
+        out = u"<!DOCTYPE html>\r\n<html lang=\"ko\">\r\n<head>\r\n<meta charset=\"utf-8\">\r\n<title>"_s +
+              htmlCell(title) +
+              u"</title>\r\n</head>\r\n<body>\r\n<table border=\"1\" cellspacing=\"0\">\r\n<thead><tr>"_s;
+        for (int c = 0; c < n; ++c)
+            out += u"<th>"_s + htmlCell(rows.caption(c)) + u"</th>"_s;
+        out += u"</tr></thead>\r\n<tbody>\r\n"_s;
+        break;
+    case Type::Rtf: {
+        out = u"{\\rtf1\\ansi\\ansicpg949\\deff0\\uc1{\\fonttbl{\\f0\\fnil\\fcharset129 NanumGothic;}}"_s
+              u"{\\info{\\title "_s +
+              rtfText(title) + u"}}\\paperw11906\\paperh16838\\margl850\\margr850\\f0\\fs18\r\n"_s;
+        break;
+    }
+    case Type::Workbook:
+        break;
+    }
+    return out.toUtf8();
+}
+
+// The row definition of an RTF table: cell edges from the columns' width hints.
+QString rtfRowStart(TRowSource& rows)
+{
+    QString out = u"\\trowd\\trgaph60\\trleft0"_s;
+    int edge = 0;
+    for (int c = 0; c < rows.columnCount(); ++c) {
+        edge += rows.widthHint(c) * 100;
+        out += u"\\clbrdrt\\brdrs\\clbrdrl\\brdrs\\clbrdrb\\brdrs\\clbrdrr\\brdrs\\cellx"_s +
+               QString::number(edge);
+    }
+    return out + u"\r\n"_s;
+}
+
+QByteArray line(Type type, TRowSource& rows, bool captions)
+{
+    const int n = rows.columnCount();
+    auto cell = [&](int c) { return captions ? rows.caption(c) : rows.text(c); };
+    QString out;
+    switch (type) {
+    case Type::Text: {
+        QStringList cells;
+        for (int c = 0; c < n; ++c)
+            cells << plainCell(cell(c));
+        out = cells.join(u'\t') + u"\r\n"_s;
+        break;
+    }
+    case Type::Csv: {
+        QStringList cells;
+        for (int c = 0; c < n; ++c)
+            cells << csvCell(cell(c));
+        out = cells.join(u',') + u"\r\n"_s;
+        break;
+    }
+    case Type::Html:
+        out = u"<tr>"_s;
+        for (int c = 0; c < n; ++c)
+            out +=
+                (rows.isNumeric(c) ? u"<td align=\"right\">"_s : u"<td>"_s) + htmlCell(cell(c)) + u"</td>"_s;
+        out += u"</tr>\r\n"_s;
+        break;
+    case Type::Rtf:
+        out = rtfRowStart(rows);
+        for (int c = 0; c < n; ++c) {
+            out += u"\\pard\\intbl"_s + ((rows.isNumeric(c) && !captions) ? u"\\qr "_s : u"\\ql "_s);
+            out += captions ? u"{\\b "_s + rtfText(cell(c)) + u"}"_s : rtfText(cell(c));
+            out += u"\\cell\r\n"_s;
+        }
+        out += u"\\row\r\n"_s;
+        break;
+    case Type::Workbook:
+        break;
+    }
+    return out.toUtf8();
+}
+
+QByteArray footer(Type type)
+{
+    switch (type) {
+    case Type::Html:
+        return "</tbody>\r\n</table>\r\n</body>\r\n</html>\r\n";
+    case Type::Rtf:
+        return "\\pard\\par\r\n}\r\n";
+    default:
+        return {};
+    }
+}
+
+Result writeText(TRowSource& rows, const QString& fileName, Type type, const QString& title,
+                 const Progress& progress)
+{
+    Result r;
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly)) {
+        r.error = writeError(fileName, file.errorString());
+        return r;
+    }
+    rows.restart();
+    ProgressTicker ticker(progress, rows.rowCount());
+    bool failed = false;
+    QByteArray buffer = header(type, rows, title);
+    if (type == Type::Rtf)
+        buffer += line(type, rows, true);
+    while (rows.next()) {
+        buffer += line(type, rows, false);
+        ticker.row();
+        if (buffer.size() > 1 << 16) {
+            if (file.write(buffer) != buffer.size()) {
+                failed = true;
+                break;
+            }
+            buffer.clear();
+        }
+    }
+    buffer += footer(type);
+    if (failed || file.write(buffer) != buffer.size())
+        file.cancelWriting();
+    ticker.finish();
+    if (!file.commit()) {
+        r.error = writeError(fileName, file.errorString());
+        return r;
+    }
+    r.ok = true;
+    r.rows = ticker.done();
+    return r;
+}
+
+// ---- workbook
+// ----------------------------------------------------------------------------------------------
+
+QByteArray sheetName(const QString& title, int part)
+{
+    QString name = title;
+    for (const QChar c : u"[]:*?/\\"_s)
+        name.remove(c);
+    name = name.trimmed();
+    if (name.isEmpty())
+        name = u"Sheet1"_s;
+    QString suffix = part > 1 ? u" (%1)"_s.arg(part) : QString();
+    return (name.left(31 - int(suffix.size())) + suffix).toUtf8();
+}
+
+Result writeWorkbook(TRowSource& rows, const QString& fileName, const QString& title,
+                     const Progress& progress)
+{
+    Result r;
+    // The workbook is written beside its final name and put in place only when it is whole.
+    QTemporaryFile staging(QFileInfo(fileName).absolutePath() + u"/.export-XXXXXX.xlsx"_s);
+    if (!staging.open()) {
+        r.error = writeError(fileName, staging.errorString());
+        return r;
+    }
+    staging.close();
+    const QByteArray stagingName = QFile::encodeName(staging.fileName());
+    const QByteArray tmpDir = QFile::encodeName(QDir::tempPath());
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    options.tmpdir = const_cast<char*>(tmpDir.constData());
+    lxw_workbook* book = workbook_new_opt(stagingName.constData(), &options);
+    if (!book) {
+        r.error = writeError(fileName, QString());
+        return r;
+    }
+    lxw_format* bold = workbook_add_format(book);
+    format_set_bold(bold);
+    lxw_format* thousands = workbook_add_format(book);
+    format_set_num_format(thousands, "#,##0");
+
+    const int n = rows.columnCount();
+    lxw_error err = LXW_NO_ERROR;
+    lxw_worksheet* sheet = nullptr;
+    int part = 0;
+    lxw_row_t row = 0;
+    auto newSheet = [&] {
+        ++part;
+        sheet = workbook_add_worksheet(book, sheetName(title, part).constData());
+        if (!sheet) {
+            err = LXW_ERROR_MEMORY_MALLOC_FAILED;
+            return;
+        }
+        for (int c = 0; c < n && err == LXW_NO_ERROR; ++c) {
+            worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), rows.widthHint(c), nullptr);
+            err = worksheet_write_string(sheet, 0, lxw_col_t(c), rows.caption(c).toUtf8().constData(), bold);
+        }
+        row = 1;
+    };
+    newSheet();
+    rows.restart();
+    ProgressTicker ticker(progress, rows.rowCount());
+    while (err == LXW_NO_ERROR && rows.next()) {
+        if (row >= lxw_row_t(SheetRows))
+            newSheet();
+        for (int c = 0; c < n && err == LXW_NO_ERROR; ++c) {
+            const QVariant v = rows.isNumeric(c) ? rows.value(c) : QVariant();
+            if (rows.isNumeric(c)) {
+                if (v.isNull())
+                    continue;
+                bool ok = false;
+                const double number = v.toDouble(&ok);
+                if (ok) {
+                    err = worksheet_write_number(sheet, row, lxw_col_t(c), number,
+                                                 rows.text(c).contains(u',') ? thousands : nullptr);
+                    continue;
+                }
+            }
+            const QString text = rows.text(c);
+            if (!text.isEmpty())
+                err = worksheet_write_string(sheet, row, lxw_col_t(c), text.left(32767).toUtf8().constData(),
+                                             nullptr);
+        }
+        ++row;
+        ticker.row();
+    }
+    const lxw_error closed = workbook_close(book);
+    ticker.finish();
+    if (err == LXW_NO_ERROR)
+        err = closed;
+    if (err != LXW_NO_ERROR) {
+        r.error = writeError(fileName, QString::fromUtf8(lxw_strerror(err)));
+        return r;
+    }
+    QFile::remove(fileName);
+    if (!QFile::rename(staging.fileName(), fileName)) {
+        r.error = writeError(fileName, QString());
+        return r;
+    }
+    staging.setAutoRemove(false);
+    r.ok = true;
+    r.rows = ticker.done();
+    return r;
+}
+
+} // namespace
+
+QStringList filters()
+{
+    QStringList out;
+    for (const TypeInfo& t : types())
+        out << t.label;
+    return out;
+}
+
+QString filter(Type type)
+{
+    for (const TypeInfo& t : types()) {
+        if (t.type == type)
+            return t.label;
+    }
+    return {};
+}
+
+Type typeOfFilter(const QString& f)
+{
+    for (const TypeInfo& t : types()) {
+        if (t.label == f)
+            return t.type;
+    }
+    return Type::Text;
+}
+
+QString extension(Type type)
+{
+    for (const TypeInfo& t : types()) {
+        if (t.type == type)
+            return t.ext;
+    }
+    return {};
+}
+
+QString fileNameFor(const QString& typed, Type type)
+{
+    const QString ext = u'.' + extension(type);
+    if (typed.endsWith(ext, Qt::CaseInsensitive))
+        return typed;
+    return typed + ext;
+}
+
+Result write(TRowSource& rows, const QString& fileName, Type type, const QString& title,
+             const Progress& progress)
+{
+    if (type == Type::Workbook)
+        return writeWorkbook(rows, fileName, title, progress);
+    return writeText(rows, fileName, type, title, progress);
+}
+
+} // namespace Exporter

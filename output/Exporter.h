@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class TRowSource;
+
+// Writes rows as a file the programs people use can open: tab-separated text, CSV (UTF-8 with a byte-order
+// mark, so spreadsheet programs take it as UTF-8), HTML (with its charset), RTF (a table, Korean as Unicode
+// escapes) or an .xlsx workbook with numbers as numbers. Rows stream from the source: nothing holds the
+// result. The file appears whole or not at all.
+namespace Exporter {
+
+enum class Type { Text, Csv, Html, Rtf, Workbook };
+
+// The save dialog's types in the order offered, and the type of a chosen filter (Text when unknown).
+QStringList filters();
+QString filter(Type type);
+Type typeOfFilter(const QString& filter);
+// Without the dot: "txt", "csv", "htm", "rtf", "xlsx".
+QString extension(Type type);
+// The name as typed, with "." and the type's extension appended unless it already ends in it (any case).
+QString fileNameFor(const QString& typed, Type type);
+
+// Called every so many rows and once at the end; total is -1 when the source cannot tell.
+using Progress = std::function<void(int done, int total)>;
+
+struct Result
+{
+    bool ok = false;
+    int rows = 0;
+    QString error; // the message to show when not ok
+};
+
+// `title` names the HTML page, the RTF heading-less document's title and the workbook's sheet.
+Result write(TRowSource& rows, const QString& fileName, Type type, const QString& title = {},
+             const Progress& progress = {});
+
+} // namespace Exporter
