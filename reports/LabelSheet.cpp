@@ -75,7 +75,8 @@ const QList<Item>& items()
         {Item::Juso2, QRectF(10.0, 9.9, 80.0, 5.0), 13, false, false},
         {Item::Cardno, QRectF(10.1, 17.2, 27.0, 5.0), 11, false, false},
         {Item::Gname, QRectF(39.5, 17.0, 34.0, 5.0), 13, true, true},
-        {Item::Suffix, QRectF(74.8, 17.2, 12.8, 5.0), 13, false, false},
+        // The suffix gets room past its 12.8 mm: Korean fonts here run wider than the sheet's own.
+        {Item::Suffix, QRectF(74.8, 17.2, 16.0, 5.0), 13, false, false},
         {Item::Zipcode, QRectF(52.0, 22.7, 35.6, 5.3), 17, true, true},
     };
     return all;

@@ -1,5 +1,6 @@
 #include "TFrmAnalyze.h"
 
+#include "BandPreview.h"
 #include "ColumnLayout.h"
 #include "Dialogs.h"
 #include "DisplayFormat.h"
@@ -7,7 +8,9 @@
 #include "EngineError.h"
 #include "ReportCatalogue.h"
 #include "ReportQuery.h"
+#include "ReportPrint.h"
 #include "ReportRunner.h"
+#include "RowSource.h"
 #include "TDataGridModel.h"
 #include "TFrmFillter.h"
 #include "TFrmLabelPrint.h"
@@ -15,6 +18,8 @@
 #include "TFrmSelectDateProgram.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -22,6 +27,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QProgressBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -347,14 +353,69 @@ void TFrmAnalyze::labelPrint()
     frm.exec();
 }
 
-bool TFrmAnalyze::saveTo(const QString&, const QString&)
+QList<int> TFrmAnalyze::visibleFields() const
 {
-    return false;
+    QList<int> fields;
+    const QHeaderView* header = m_grid->horizontalHeader();
+    for (int v = 0; v < header->count(); ++v) {
+        const int column = header->logicalIndex(v);
+        if (!header->isSectionHidden(column))
+            fields << m_model->fieldIndexOfColumn(column);
+    }
+    return fields;
 }
 
-void TFrmAnalyze::btnSaveClick() {}
+bool TFrmAnalyze::saveTo(const QString& typedName, Exporter::Type type)
+{
+    if (!hasResult())
+        return false;
+    TDataSetRowSource rows(*Dm->QrAnalyze, visibleFields());
+    QProgressDialog progress(u"저장 중입니다..."_s, QString(), 0, 100, this);
+    progress.setWindowTitle(windowTitle());
+    progress.setMinimumDuration(500);
+    progress.setWindowModality(Qt::WindowModal);
+    const Exporter::Result r = Exporter::write(rows, Exporter::fileNameFor(typedName, type), type, m_title,
+                                               [&progress](int done, int total) {
+                                                   if (total > 0) {
+                                                       progress.setMaximum(total);
+                                                       progress.setValue(done);
+                                                   }
+                                                   QCoreApplication::processEvents(
+                                                       QEventLoop::ExcludeUserInputEvents);
+                                               });
+    if (!r.ok)
+        Dialogs::message(r.error);
+    return r.ok;
+}
 
-void TFrmAnalyze::btnPrintClick() {}
+void TFrmAnalyze::btnSaveClick()
+{
+    if (!hasResult())
+        return;
+    QString chosen = Exporter::filter(Exporter::Type::Text);
+    const QString name =
+        QFileDialog::getSaveFileName(this, u"저장"_s, QString(), Exporter::filters().join(u";;"_s), &chosen);
+    if (name.isEmpty())
+        return;
+    saveTo(name, Exporter::typeOfFilter(chosen));
+}
+
+void TFrmAnalyze::btnPrintClick()
+{
+    if (!hasResult())
+        return;
+    const QList<int> fields = visibleFields();
+    TDataSetRowSource rows(*Dm->QrAnalyze, fields);
+    QList<int> widths;
+    const QHeaderView* header = m_grid->horizontalHeader();
+    for (int v = 0; v < header->count(); ++v) {
+        const int column = header->logicalIndex(v);
+        if (!header->isSectionHidden(column))
+            widths << header->sectionSize(column);
+    }
+    const QString title = ReportPrint::title(m_title, m_request.sDate, m_request.eDate);
+    BandPreview::show(ReportPrint::layout(title, rows, widths), rows, title, this);
+}
 
 void TFrmAnalyze::btnCloseClick()
 {

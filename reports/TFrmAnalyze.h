@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Exporter.h"
 #include "ReportRequest.h"
 
 #include <QDialog>
@@ -48,8 +49,9 @@ public:
     void hideColumn();
     void showColumns();
     void labelPrint(); // "우편라벨 인쇄"
-    // "저장" once the file name and type are chosen; "출력" without the preview (tests print to a file).
-    bool saveTo(const QString& fileName, const QString& filter);
+    // "저장" once the file name and type are chosen: every row, the grid's visible columns in their order.
+    bool saveTo(const QString& typedName, Exporter::Type type);
+    QList<int> visibleFields() const;
     QString layoutSection() const { return u'A' + m_title; }
 
     void done(int result) override;

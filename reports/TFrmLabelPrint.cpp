@@ -1,6 +1,8 @@
 #include "TFrmLabelPrint.h"
 
+#include "BandPreview.h"
 #include "Dm.h"
+#include "LabelPrint.h"
 
 
 #include <QCoreApplication>
@@ -73,5 +75,6 @@ void TFrmLabelPrint::btnPrintClick()
             if (done % 500 == 0)
                 QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         });
-    // preview: with the band layout
+    LabelPrint::TLabelRows rows(m_labels);
+    BandPreview::show(LabelPrint::layout(), rows, windowTitle(), this);
 }

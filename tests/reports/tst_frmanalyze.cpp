@@ -6,7 +6,9 @@
 #include "IniFile.h"
 #include "ProgramFolder.h"
 #include "TFrmAnalyze.h"
+#include "BandPreview.h"
 #include "TFrmFillter.h"
+#include "TFrmLabelPrint.h"
 #include "TestDataModule.h"
 
 #include <QHeaderView>
@@ -15,6 +17,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableView>
+#include <QFile>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -167,6 +170,53 @@ private Q_SLOTS:
         setCurrent(v.get(), 0, u"성명"_s);
         QTest::keyClick(grid(v.get()), Qt::Key_Return, Qt::ControlModifier);
         QCOMPARE(opened.size(), 1);
+    }
+
+    // Every row, the visible columns in the grid's order with their captions; the type's extension added
+    // unless the name already ends in it.
+    void saveWritesVisibleColumns()
+    {
+        auto v = open(102, u"미수 회원 현황"_s);
+        QVERIFY(v);
+        setCurrent(v.get(), 0, u"회원번호"_s);
+        v->hideColumn();
+        QVERIFY(v->saveTo(data->folder.file(u"result"_s), Exporter::Type::Csv));
+        QFile f(data->folder.file(u"result.csv"_s));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(f.readAll()).remove(QChar(0xFEFF)).split(u"\r\n"_s,
+                                                                                              Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 5);
+        QVERIFY2(lines[0].startsWith(u"담당자,성명,"_s), qPrintable(lines[0]));
+        QVERIFY(!lines[0].contains(u"회원번호"_s));
+        QVERIFY(lines[1].contains(u",다,"_s));
+        QVERIFY(v->saveTo(data->folder.file(u"other.CSV"_s), Exporter::Type::Csv));
+        QVERIFY(QFile::exists(data->folder.file(u"other.CSV"_s)));
+    }
+
+    // Labels for the report's recipients; each press of "출력" starts from an empty list.
+    void labelsStartEmptyOnEachPress()
+    {
+        dm->Database.exec(u"UPDATE Gomast SET Dmyn = '발송함' WHERE Gono IN ('1', '2')"_s);
+        int previews = 0;
+        BandPreview::setPresenter([&previews](const TBandLayout&, TRowSource&, const QString&) { ++previews; });
+        auto v = open(101, u"회원 등록 현황"_s);
+        QVERIFY(v);
+        whenShown<TFrmLabelPrint>([](TFrmLabelPrint* d) {
+            d->setBlanks(1);
+            d->btnPrintClick();
+            d->btnPrintClick();
+            QCOMPARE(d->labels().size(), 3);
+            d->reject();
+        });
+        v->labelPrint();
+        QCOMPARE(previews, 2);
+        QVERIFY(!dm->DmQuery->active());
+
+        // A report without recipients opens nothing.
+        auto other = open(201, u"프로그램 현황"_s);
+        other->labelPrint();
+        QCOMPARE(previews, 2);
+        BandPreview::setPresenter({});
     }
 
     // A failing re-run is reported and leaves the viewer open with no result; clearing brings it back.
