@@ -1,19 +1,26 @@
 #include "BenchData.h"
 #include "Dm.h"
+#include "Exporter.h"
 #include "ProgramFolder.h"
+#include "ReportPrint.h"
 #include "ReportQuery.h"
 #include "ReportRunner.h"
 #include "RevenueSummary.h"
+#include "RowSource.h"
 #include "Startup.h"
 
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QHash>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QTemporaryDir>
 
 #include <array>
 #include <cstdio>
+
+#include <xlsxwriter.h>
 
 using namespace Qt::StringLiterals;
 
@@ -63,6 +70,31 @@ ReportRequest request(int number, const QString& s = u"1900-01-01"_s, const QStr
     return r;
 }
 
+// The first rows of a result only: a printout of a given number of pages.
+class FirstRows : public TRowSource
+{
+public:
+    FirstRows(TRowSource& rows, int limit) : m_rows(rows), m_limit(limit) {}
+    int columnCount() const override { return m_rows.columnCount(); }
+    QString caption(int c) const override { return m_rows.caption(c); }
+    bool isNumeric(int c) const override { return m_rows.isNumeric(c); }
+    int widthHint(int c) const override { return m_rows.widthHint(c); }
+    int rowCount() override { return std::min(m_limit, m_rows.rowCount()); }
+    void restart() override
+    {
+        m_rows.restart();
+        m_done = 0;
+    }
+    bool next() override { return m_done++ < m_limit && m_rows.next(); }
+    QString text(int c) override { return m_rows.text(c); }
+    QVariant value(int c) override { return m_rows.value(c); }
+
+private:
+    TRowSource& m_rows;
+    int m_limit;
+    int m_done = 0;
+};
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -102,8 +134,8 @@ int main(int argc, char* argv[])
     }
     if (wanted(u"condition"_s)) {
         ReportRequest r = request(401);
-        const ReportFilter f = ReportQuery::makeFilter(u"Gono"_s, ReportFilter::Kind::Text, u"010000"_s,
-                                                       u"019999"_s);
+        const ReportFilter f =
+            ReportQuery::makeFilter(u"Gono"_s, ReportFilter::Kind::Text, u"010000"_s, u"019999"_s);
         r.conditions.add(u"회원번호"_s, f, ReportQuery::filterLabel(f));
         const PairTimes t = MedianPair(
             7,
@@ -127,7 +159,9 @@ int main(int argc, char* argv[])
                 ReportRunner::run(dm, r);
                 firstScreen(*dm.QrAnalyze);
             },
-            [&](int) { plainFirstScreen(plain, visitsWhere, allDays, u" ORDER BY Name DESC"_s, u"Visit"_s); });
+            [&](int) {
+                plainFirstScreen(plain, visitsWhere, allDays, u" ORDER BY Name DESC"_s, u"Visit"_s);
+            });
         Report("report 401 re-run sorted by name, descending", t);
     }
     if (wanted(u"members"_s)) {
@@ -154,7 +188,7 @@ int main(int argc, char* argv[])
             u"SELECT Gdate, SUM(OutPay), 0 FROM Inout2 WHERE GDate >= ? AND GDate <= ? GROUP BY GDate"_s,
             u"SELECT Gdate, SUM(Pay) + SUM(PrePay), 0 FROM RacaUsed WHERE GDate >= ? AND GDate <= ? GROUP BY GDate"_s};
         const QString year = dm.Database.scalar(u"SELECT max(GDate) FROM Registry"_s).toString().left(4);
-        const QVariantList period{year + u"-01-01"_s, year + u"-12-31"_s};
+        const QVariantList period{QString(year + u"-01-01"_s), QString(year + u"-12-31"_s)};
         const PairTimes t = MedianPair(
             5, [&](int) { RevenueSummary::compute(dm, period[0].toString(), period[1].toString()); },
             [&](int) {
@@ -183,6 +217,117 @@ int main(int argc, char* argv[])
             });
         std::printf("summary of %s: %d days\n", qPrintable(year), dm.DbTemp->recordCount());
         Report("revenue summary over a year (Temp filled)", t);
+    }
+    if (wanted(u"export"_s)) {
+        ReportRunner::run(dm, request(101));
+        TQuery& q = *dm.QrAnalyze;
+        QStringList names;
+        for (const FieldDef& f : q.fieldDefs()) {
+            if (!f.hidden)
+                names << f.name;
+        }
+        const QString ours = work.filePath(u"ours.xlsx"_s);
+        const QString plainFile = work.filePath(u"plain.xlsx"_s);
+        const PairTimes t = MedianPair(
+            3,
+            [&](int) {
+                ReportRunner::run(dm, request(101));
+                TDataSetRowSource rows(*dm.QrAnalyze);
+                Exporter::write(rows, ours, Exporter::Type::Workbook, u"회원 등록 현황"_s);
+            },
+            [&](int) {
+                QSqlQuery sel = plain.prepare(u"SELECT "_s + names.join(u", "_s) + u" FROM Gomast"_s);
+                sel.exec();
+                lxw_workbook* book = workbook_new(plainFile.toLocal8Bit().constData());
+                lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
+                for (int c = 0; c < names.size(); ++c)
+                    worksheet_write_string(sheet, 0, lxw_col_t(c), names[c].toUtf8().constData(), nullptr);
+                lxw_row_t row = 1;
+                while (sel.next()) {
+                    for (int c = 0; c < names.size(); ++c) {
+                        const QVariant v = sel.value(c);
+                        if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong)
+                            worksheet_write_number(sheet, row, lxw_col_t(c), v.toDouble(), nullptr);
+                        else if (!v.isNull())
+                            worksheet_write_string(sheet, row, lxw_col_t(c),
+                                                   v.toString().toUtf8().constData(), nullptr);
+                    }
+                    ++row;
+                }
+                workbook_close(book);
+            });
+        Report("export 100,000 members to a workbook", t);
+    }
+    if (wanted(u"print"_s)) {
+        ReportRunner::run(dm, request(401));
+        TQuery& q = *dm.QrAnalyze;
+        const QList<int> fields{q.fieldIndex(u"Gono"_s),    q.fieldIndex(u"Name"_s),
+                                q.fieldIndex(u"Incount"_s), q.fieldIndex(u"InDate"_s),
+                                q.fieldIndex(u"InTime"_s),  q.fieldIndex(u"InWeek"_s)};
+        const QList<int> widths{80, 100, 60, 90, 70, 40};
+        // Rows enough for fifty pages.
+        TDataSetRowSource all(q, fields);
+        const QString title = ReportPrint::title(u"기간 방문 현황"_s, u"1900-01-01"_s, u"9999-12-31"_s);
+        int rowsFor50 = 50 * 40;
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            FirstRows probe(all, rowsFor50);
+            QPdfWriter w(work.filePath(u"probe.pdf"_s));
+            const TBandLayout L = ReportPrint::layout(title, probe, widths);
+            w.setPageLayout(L.pageLayout());
+            const int pages = L.print(w, probe);
+            if (pages == 50)
+                break;
+            rowsFor50 = rowsFor50 * 50 / std::max(1, pages) - 5;
+        }
+        const QString ours = work.filePath(u"ours.pdf"_s);
+        const QString plainFile = work.filePath(u"plain.pdf"_s);
+        const PairTimes t = MedianPair(
+            3,
+            [&](int) {
+                TDataSetRowSource rows(*dm.QrAnalyze, fields);
+                FirstRows first(rows, rowsFor50);
+                ReportPrint::layout(title, first, widths).printToPdf(ours, first);
+            },
+            [&](int) {
+                // The same page: title, date, captions, rows of cells with lines, page number.
+                QSqlQuery sel = plain.prepare(
+                    u"SELECT Gono, Name, Incount, InDate, InTime, InWeek FROM Visit WHERE InDate >= ? AND InDate <= ? LIMIT ?"_s);
+                sel.addBindValue(allDays[0]);
+                sel.addBindValue(allDays[1]);
+                sel.addBindValue(rowsFor50);
+                sel.exec();
+                QPdfWriter w(plainFile);
+                w.setPageSize(QPageSize(QPageSize::A4));
+                w.setResolution(600);
+                QPainter p(&w);
+                QFont font(u"NanumGothic"_s);
+                font.setPointSizeF(8);
+                p.setFont(font);
+                const double mm = 600 / 25.4;
+                const double rowH = 6 * mm;
+                const double colW = 200 * mm / 6;
+                int page = 1;
+                double y = 30 * mm;
+                p.drawText(QRectF(0, 10 * mm, 200 * mm, 8 * mm), Qt::AlignHCenter, title);
+                while (sel.next()) {
+                    if (y + rowH > 285 * mm) {
+                        p.drawText(QRectF(0, 290 * mm, 200 * mm, 5 * mm), Qt::AlignHCenter,
+                                   u"Page. "_s + QString::number(page++));
+                        w.newPage();
+                        y = 20 * mm;
+                    }
+                    for (int c = 0; c < 6; ++c) {
+                        const QRectF cell(c * colW, y, colW, rowH);
+                        p.drawLine(cell.bottomLeft(), cell.bottomRight());
+                        p.drawText(cell, Qt::AlignLeft | Qt::AlignVCenter, sel.value(c).toString());
+                    }
+                    y += rowH;
+                }
+                p.drawText(QRectF(0, 290 * mm, 200 * mm, 5 * mm), Qt::AlignHCenter,
+                           u"Page. "_s + QString::number(page));
+            });
+        std::printf("print: %d rows make 50 pages\n", rowsFor50);
+        Report("print 50 pages of report 401 to PDF", t);
     }
     return 0;
 }

@@ -64,8 +64,8 @@ Position position(int index)
     const int onPage = index % perPage;
     const int column = onPage / rowsPerColumn();
     const int row = onPage % rowsPerColumn();
-    return {index / perPage,
-            QRectF(MarginLeft + column * ColumnWidth, MarginTop + row * LabelHeight, ColumnWidth, LabelHeight)};
+    return {index / perPage, QRectF(MarginLeft + column * ColumnWidth, MarginTop + row * LabelHeight,
+                                    ColumnWidth, LabelHeight)};
 }
 
 const QList<Item>& items()

@@ -20,9 +20,10 @@ Def defOf(Command command)
     case Command::Visit:
         return {u"DELETE FROM Visit WHERE (InDate >= :sDate) AND (InDate <= :eDate)"_s, u"Visit"_s};
     case Command::Registry:
-        return {u"UPDATE Registry SET OutPay = 0, InPay = 0, MiPay = 0, Point = 0 WHERE (GDate >= :sDate) AND "
-                "(GDate <= :eDate)"_s,
-                u"Registry"_s};
+        return {
+            u"UPDATE Registry SET OutPay = 0, InPay = 0, MiPay = 0, Point = 0 WHERE (GDate >= :sDate) AND "
+            "(GDate <= :eDate)"_s,
+            u"Registry"_s};
     case Command::Ticket:
         return {u"DELETE FROM Inout2 WHERE (GDate >= :sDate) AND (GDate <= :eDate)"_s, u"Inout2"_s};
     case Command::Sale:

@@ -45,7 +45,8 @@ TBandLayout layout(const QString& printTitle, TRowSource& rows, const QList<int>
     L.title.add(TBandItem::label(QRectF(0, 0, page, 8), printTitle, Qt::AlignHCenter)).font(14, true);
     L.pageHeader.height = 6;
     L.pageHeader.add(TBandItem::computed(
-        QRectF(0, 0, page, 5), [](TBandContext& c) -> QString { return u"출력일 : "_s + DateText(c.printedAt().date()); },
+        QRectF(0, 0, page, 5),
+        [](TBandContext& c) -> QString { return u"출력일 : "_s + DateText(c.printedAt().date()); },
         Qt::AlignLeft));
 
     L.columnHeader.height = rowHeight + 1;
@@ -53,18 +54,21 @@ TBandLayout layout(const QString& printTitle, TRowSource& rows, const QList<int>
     double x = 0;
     for (int c = 0; c < n; ++c) {
         const double w = page * std::max(1, widths.value(c, 1)) / total;
-        L.columnHeader.add(TBandItem::label(QRectF(x, 0, w, rowHeight + 1), rows.caption(c), Qt::AlignHCenter))
+        L.columnHeader
+            .add(TBandItem::label(QRectF(x, 0, w, rowHeight + 1), rows.caption(c), Qt::AlignHCenter))
             .font(points, true)
             .frame(TBandItem::Box);
         L.detail
-            .add(TBandItem::cell(QRectF(x, 0, w, rowHeight), c, rows.isNumeric(c) ? Qt::AlignRight : Qt::AlignLeft))
+            .add(TBandItem::cell(QRectF(x, 0, w, rowHeight), c,
+                                 rows.isNumeric(c) ? Qt::AlignRight : Qt::AlignLeft))
             .font(points)
             .frame(TBandItem::Left | TBandItem::Right | TBandItem::Bottom);
         x += w;
     }
     L.pageFooter.height = 6;
     L.pageFooter.add(TBandItem::computed(
-        QRectF(0, 1, page, 5), [](TBandContext& c) -> QString { return u"Page. "_s + QString::number(c.page()); },
+        QRectF(0, 1, page, 5),
+        [](TBandContext& c) -> QString { return u"Page. "_s + QString::number(c.page()); },
         Qt::AlignHCenter));
     return L;
 }

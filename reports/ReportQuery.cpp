@@ -103,7 +103,8 @@ void setParams(BuiltQuery& q, Params params, const ReportRequest& request, const
 
 } // namespace
 
-ReportFilter makeFilter(const QString& field, ReportFilter::Kind kind, const QString& low, const QString& high)
+ReportFilter makeFilter(const QString& field, ReportFilter::Kind kind, const QString& low,
+                        const QString& high)
 {
     ReportFilter f{field, kind, low, high};
     if (kind == ReportFilter::Kind::Number) {
@@ -127,9 +128,9 @@ BuiltQuery build(const ReportCatalogue::Report& report, const ReportRequest& req
     if (report.kind == Kind::L1 || report.kind == Kind::L2) {
         appendConditions(q, request.conditions, report.kind == Kind::L1);
         if (!request.sortField.isEmpty())
-            q.sql += u" ORDER BY "_s + checkedField(request.sortField) +
-                     (request.sortDirection.compare(u"DESC"_s, Qt::CaseInsensitive) == 0 ? u" DESC"_s
-                                                                                           : u" ASC"_s);
+            q.sql +=
+                u" ORDER BY "_s + checkedField(request.sortField) +
+                (request.sortDirection.compare(u"DESC"_s, Qt::CaseInsensitive) == 0 ? u" DESC"_s : u" ASC"_s);
     }
     setParams(q, report.params, request, today);
     return q;

@@ -20,7 +20,8 @@ namespace ReportQuery {
 
 // The condition as the user's bounds give it: for a number only the digits of each bound, for the others
 // each bound trimmed.
-ReportFilter makeFilter(const QString& field, ReportFilter::Kind kind, const QString& low, const QString& high);
+ReportFilter makeFilter(const QString& field, ReportFilter::Kind kind, const QString& low,
+                        const QString& high);
 QString filterLabel(const ReportFilter& filter);
 
 // The report's query: lists (L1, L2) with the conditions and the ordering, fixed reports (F, S) as they are.

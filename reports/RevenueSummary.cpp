@@ -40,28 +40,36 @@ struct Pass
 const std::array<Pass, 8>& passes()
 {
     static const std::array<Pass, 8> all{{
-        {u"SELECT Gdate, SUM(Inpay) as Inpay, SUM(Mipay) as Mipay from Registry WHERE ( GDate >= :sDate) AND ( "
+        {u"SELECT Gdate, SUM(Inpay) as Inpay, SUM(Mipay) as Mipay from Registry WHERE ( GDate >= :sDate) AND "
+         u"( "
          "GDate <= :eDate ) AND ( paygubun = \"신용카드\") Group by GDate"_s,
          ProPayCredit, TotalCreditPay, true, false},
-        {u"SELECT Gdate, SUM(Inpay) as Inpay, SUM(Mipay) as Mipay from Registry WHERE ( GDate >= :sDate) AND ( "
+        {u"SELECT Gdate, SUM(Inpay) as Inpay, SUM(Mipay) as Mipay from Registry WHERE ( GDate >= :sDate) AND "
+         u"( "
          "GDate <= :eDate ) AND ( paygubun = \"현금\") Group by GDate"_s,
          ProPayCash, TotalCashPay, true, false},
-        {u"SELECT Gdate, SUM(OutPay) as Inpay from Inout3 WHERE ( GDate >= :sDate) AND ( GDate <= :eDate ) AND ( "
+        {u"SELECT Gdate, SUM(OutPay) as Inpay from Inout3 WHERE ( GDate >= :sDate) AND ( GDate <= :eDate ) "
+         u"AND ( "
          "paygubun = \"신용카드\") Group by GDate"_s,
          CupPayCredit, TotalCreditPay, false, false},
-        {u"SELECT Gdate, SUM(OutPay) as Inpay from Inout3 WHERE ( GDate >= :sDate) AND ( GDate <= :eDate ) AND ( "
+        {u"SELECT Gdate, SUM(OutPay) as Inpay from Inout3 WHERE ( GDate >= :sDate) AND ( GDate <= :eDate ) "
+         u"AND ( "
          "paygubun = \"현금\") Group by GDate"_s,
          CupPayCash, TotalCashPay, false, false},
-        {u"SELECT Gdate, SUM(InPay) as Inpay,SUM(Mipay) as MiPay from Inout WHERE ( GDate >= :sDate) AND ( GDate "
+        {u"SELECT Gdate, SUM(InPay) as Inpay,SUM(Mipay) as MiPay from Inout WHERE ( GDate >= :sDate) AND ( "
+         u"GDate "
          "<= :eDate ) AND ( paygubun = \"신용카드\") Group by GDate"_s,
          SalePayCredit, TotalCreditPay, true, false},
-        {u"SELECT Gdate, SUM(InPay) as Inpay,SUM(Mipay) as MiPay from Inout WHERE ( GDate >= :sDate) AND ( GDate "
+        {u"SELECT Gdate, SUM(InPay) as Inpay,SUM(Mipay) as MiPay from Inout WHERE ( GDate >= :sDate) AND ( "
+         u"GDate "
          "<= :eDate ) AND ( paygubun = \"현금\") Group by GDate"_s,
          SalePayCash, TotalCashPay, true, false},
-        {u"SELECT Gdate, SUM(OutPay) as Inpay from Inout2 WHERE ( GDate >= :sDate) AND ( GDate <= :eDate ) Group "
+        {u"SELECT Gdate, SUM(OutPay) as Inpay from Inout2 WHERE ( GDate >= :sDate) AND ( GDate <= :eDate ) "
+         u"Group "
          "by GDate"_s,
          IpjangPay, TotalCashPay, false, false},
-        {u"SELECT Gdate, SUM(Pay) as Inpay1,SUM(prePay) as Inpay2 from RacaUsed WHERE ( GDate >= :sDate) AND ( "
+        {u"SELECT Gdate, SUM(Pay) as Inpay1,SUM(prePay) as Inpay2 from RacaUsed WHERE ( GDate >= :sDate) AND "
+         u"( "
          "GDate <= :eDate ) Group by GDate"_s,
          RacaPay, TotalCashPay, false, true},
     }};

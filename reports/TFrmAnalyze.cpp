@@ -7,8 +7,8 @@
 #include "Dm.h"
 #include "EngineError.h"
 #include "ReportCatalogue.h"
-#include "ReportQuery.h"
 #include "ReportPrint.h"
+#include "ReportQuery.h"
 #include "ReportRunner.h"
 #include "RowSource.h"
 #include "TDataGridModel.h"
@@ -343,7 +343,8 @@ void TFrmAnalyze::showColumns()
 void TFrmAnalyze::labelPrint()
 {
     try {
-        if (!ReportRunner::buildRecipients(*Dm, m_request) || !Dm->DmQuery->active() || Dm->DmQuery->isEmpty())
+        if (!ReportRunner::buildRecipients(*Dm, m_request) || !Dm->DmQuery->active() ||
+            Dm->DmQuery->isEmpty())
             return;
     } catch (const EngineError& e) {
         Dialogs::message(e.message());
@@ -374,15 +375,14 @@ bool TFrmAnalyze::saveTo(const QString& typedName, Exporter::Type type)
     progress.setWindowTitle(windowTitle());
     progress.setMinimumDuration(500);
     progress.setWindowModality(Qt::WindowModal);
-    const Exporter::Result r = Exporter::write(rows, Exporter::fileNameFor(typedName, type), type, m_title,
-                                               [&progress](int done, int total) {
-                                                   if (total > 0) {
-                                                       progress.setMaximum(total);
-                                                       progress.setValue(done);
-                                                   }
-                                                   QCoreApplication::processEvents(
-                                                       QEventLoop::ExcludeUserInputEvents);
-                                               });
+    const Exporter::Result r = Exporter::write(
+        rows, Exporter::fileNameFor(typedName, type), type, m_title, [&progress](int done, int total) {
+            if (total > 0) {
+                progress.setMaximum(total);
+                progress.setValue(done);
+            }
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        });
     if (!r.ok)
         Dialogs::message(r.error);
     return r.ok;

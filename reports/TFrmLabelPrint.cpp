@@ -4,7 +4,6 @@
 #include "Dm.h"
 #include "LabelPrint.h"
 
-
 #include <QCoreApplication>
 #include <QFormLayout>
 #include <QHBoxLayout>

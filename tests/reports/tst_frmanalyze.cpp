@@ -1,4 +1,5 @@
 #include "../members/ScreenKeys.h"
+#include "BandPreview.h"
 #include "ColumnLayout.h"
 #include "Dialogs.h"
 #include "Dm.h"
@@ -6,18 +7,17 @@
 #include "IniFile.h"
 #include "ProgramFolder.h"
 #include "TFrmAnalyze.h"
-#include "BandPreview.h"
 #include "TFrmFillter.h"
 #include "TFrmLabelPrint.h"
 #include "TestDataModule.h"
 
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableView>
-#include <QFile>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -152,9 +152,8 @@ private Q_SLOTS:
     void ctrlEnterOpensTheMember()
     {
         QStringList opened;
-        TFrmAnalyze::setHooks({[this, &opened](QWidget*) {
-            opened << dm->DbGomast->field(u"Name"_s).asString();
-        }});
+        TFrmAnalyze::setHooks(
+            {[this, &opened](QWidget*) { opened << dm->DbGomast->field(u"Name"_s).asString(); }});
         auto v = open(101, u"회원 등록 현황"_s);
         QVERIFY(showActive(v.get()));
         setCurrent(v.get(), 2, u"성명"_s);
@@ -183,8 +182,8 @@ private Q_SLOTS:
         QVERIFY(v->saveTo(data->folder.file(u"result"_s), Exporter::Type::Csv));
         QFile f(data->folder.file(u"result.csv"_s));
         QVERIFY(f.open(QIODevice::ReadOnly));
-        const QStringList lines = QString::fromUtf8(f.readAll()).remove(QChar(0xFEFF)).split(u"\r\n"_s,
-                                                                                              Qt::SkipEmptyParts);
+        const QStringList lines =
+            QString::fromUtf8(f.readAll()).remove(QChar(0xFEFF)).split(u"\r\n"_s, Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 5);
         QVERIFY2(lines[0].startsWith(u"담당자,성명,"_s), qPrintable(lines[0]));
         QVERIFY(!lines[0].contains(u"회원번호"_s));
@@ -198,7 +197,8 @@ private Q_SLOTS:
     {
         dm->Database.exec(u"UPDATE Gomast SET Dmyn = '발송함' WHERE Gono IN ('1', '2')"_s);
         int previews = 0;
-        BandPreview::setPresenter([&previews](const TBandLayout&, TRowSource&, const QString&) { ++previews; });
+        BandPreview::setPresenter(
+            [&previews](const TBandLayout&, TRowSource&, const QString&) { ++previews; });
         auto v = open(101, u"회원 등록 현황"_s);
         QVERIFY(v);
         whenShown<TFrmLabelPrint>([](TFrmLabelPrint* d) {

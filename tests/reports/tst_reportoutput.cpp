@@ -24,9 +24,10 @@ class TestReportOutput : public QObject
     void member(const QString& gono, const QString& name, const QString& dmto, const QString& post1,
                 const QString& juso11, const QString& juso12)
     {
-        dm->Database.exec(u"INSERT INTO Gomast (Gono, Name, Dmyn, Dmto, Post1, Juso11, Juso12, Post2, Juso21, "
-                          "Juso22) VALUES (?, ?, '발송함', ?, ?, ?, ?, '999-999', '직장로 1', '본관')"_s,
-                          {gono, name, dmto, post1, juso11, juso12});
+        dm->Database.exec(
+            u"INSERT INTO Gomast (Gono, Name, Dmyn, Dmto, Post1, Juso11, Juso12, Post2, Juso21, "
+            "Juso22) VALUES (?, ?, '발송함', ?, ?, ?, ?, '999-999', '직장로 1', '본관')"_s,
+            {gono, name, dmto, post1, juso11, juso12});
     }
 
 private Q_SLOTS:
@@ -46,15 +47,17 @@ private Q_SLOTS:
     void reportPrintout()
     {
         for (int i = 1; i <= 120; ++i)
-            dm->Database.exec(u"INSERT INTO Visit (Gono, Name, InDate, Incount) VALUES (?, ?, '2026-06-01', ?)"_s,
-                              {QString::number(i), QString(u"회원"_s + QString::number(i)), i * 1000});
+            dm->Database.exec(
+                u"INSERT INTO Visit (Gono, Name, InDate, Incount) VALUES (?, ?, '2026-06-01', ?)"_s,
+                {QString::number(i), QString(u"회원"_s + QString::number(i)), i * 1000});
         ReportRequest r;
         r.number = 401;
         r.sDate = u"2026-06-01"_s;
         r.eDate = u"2026-06-30"_s;
         ReportRunner::run(*dm, r);
         TQuery& q = *dm->QrAnalyze;
-        TDataSetRowSource rows(q, {q.fieldIndex(u"Gono"_s), q.fieldIndex(u"Name"_s), q.fieldIndex(u"Incount"_s)});
+        TDataSetRowSource rows(
+            q, {q.fieldIndex(u"Gono"_s), q.fieldIndex(u"Name"_s), q.fieldIndex(u"Incount"_s)});
         const QString title = ReportPrint::title(u"기간 방문 현황"_s, r.sDate, r.eDate);
         QCOMPARE(title, u"기간 방문 현황[2026-06-01~2026-06-30]"_s);
         QCOMPARE(ReportPrint::title(u"회원 등록 현황"_s, {}, {}), u"회원 등록 현황"_s);
@@ -84,7 +87,8 @@ private Q_SLOTS:
         int blanksDone = 0;
         int recipientsDone = 0;
         const QList<LabelSheet::Label> labels = LabelSheet::build(
-            *dm->DmQuery, 3, [&](int done) { blanksDone = done; }, [&](int done, int) { recipientsDone = done; });
+            *dm->DmQuery, 3, [&](int done) { blanksDone = done; },
+            [&](int done, int) { recipientsDone = done; });
         QCOMPARE(blanksDone, 3);
         QCOMPARE(recipientsDone, 2);
         QCOMPARE(labels.size(), 5);
@@ -111,7 +115,8 @@ private Q_SLOTS:
         QCOMPARE(first.page, 1);
         // Left column, fourth and fifth rows: 16 mm top margin, 33.9 mm labels, the number 17.2 mm down.
         QVERIFY2(std::abs(first.x / mm - (5 + 10.1)) < 1.5, qPrintable(QString::number(first.x / mm)));
-        QVERIFY2(std::abs(first.y / mm - (16 + 3 * 33.9 + 17.2)) < 2.5, qPrintable(QString::number(first.y / mm)));
+        QVERIFY2(std::abs(first.y / mm - (16 + 3 * 33.9 + 17.2)) < 2.5,
+                 qPrintable(QString::number(first.y / mm)));
         QVERIFY(std::abs(second.x - first.x) < 1);
         QVERIFY(std::abs((second.y - first.y) / mm - 33.9) < 0.5);
         QCOMPARE(find(u"N"_s).text, QString());

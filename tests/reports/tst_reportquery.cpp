@@ -61,9 +61,10 @@ class TestReportQuery : public QObject
     void member(const QString& gono, const QString& name, double mipay, const QString& dmyn,
                 const QString& post1 = {}, const QString& lastDate = {})
     {
-        dm->Database.exec(u"INSERT INTO Gomast (Gono, Name, MiPay, Dmyn, Post1, StartDate, EndDate, LastDate) "
-                          "VALUES (?, ?, ?, ?, ?, '2026-01-01', '2026-12-31', ?)"_s,
-                          {gono, name, mipay, dmyn, post1, lastDate});
+        dm->Database.exec(
+            u"INSERT INTO Gomast (Gono, Name, MiPay, Dmyn, Post1, StartDate, EndDate, LastDate) "
+            "VALUES (?, ?, ?, ?, ?, '2026-01-01', '2026-12-31', ?)"_s,
+            {gono, name, mipay, dmyn, post1, lastDate});
     }
 
 private Q_SLOTS:
@@ -94,25 +95,28 @@ private Q_SLOTS:
         QTest::newRow("L1 one") << 101 << QList<Cond>{name} << QString()
                                 << u"SELECT * FROM  Gomast WHERE (Name >= :P0) AND (Name <= :P1)"_s
                                 << QVariantList{u"가"_s, u"나"_s};
-        QTest::newRow("L1 two, sorted")
-            << 101 << QList<Cond>{name, mipay} << u"Name"_s
-            << u"SELECT * FROM  Gomast WHERE (Name >= :P0) AND (Name <= :P1) AND (MiPay >= :P2) AND (MiPay <= "
-               ":P3) ORDER BY Name DESC"_s
+        QTest::newRow("L1 two, sorted") << 101 << QList<Cond>{name, mipay} << u"Name"_s
+                                        << u"SELECT * FROM  Gomast WHERE (Name >= :P0) AND (Name <= :P1) AND "
+                                           u"(MiPay >= :P2) AND (MiPay <= "
+                                           ":P3) ORDER BY Name DESC"_s
+                                        << QVariantList{u"가"_s, u"나"_s, 1000.0, 2000.0};
+        QTest::newRow("L2 two")
+            << 102 << QList<Cond>{name, mipay} << QString()
+            << u"SELECT * FROM  Gomast WHERE Mipay > 0 AND (Name >= :P0) AND (Name <= :P1) AND "
+               "(MiPay >= :P2) AND (MiPay <= :P3)"_s
             << QVariantList{u"가"_s, u"나"_s, 1000.0, 2000.0};
-        QTest::newRow("L2 two") << 102 << QList<Cond>{name, mipay} << QString()
-                                << u"SELECT * FROM  Gomast WHERE Mipay > 0 AND (Name >= :P0) AND (Name <= :P1) AND "
-                                   "(MiPay >= :P2) AND (MiPay <= :P3)"_s
-                                << QVariantList{u"가"_s, u"나"_s, 1000.0, 2000.0};
-        QTest::newRow("L1 open high") << 101 << QList<Cond>{{u"Name"_s, Kind::Text, u"가"_s, u"  "_s}} << QString()
-                                      << u"SELECT * FROM  Gomast WHERE (Name >= :P0)"_s << QVariantList{u"가"_s};
+        QTest::newRow("L1 open high")
+            << 101 << QList<Cond>{{u"Name"_s, Kind::Text, u"가"_s, u"  "_s}} << QString()
+            << u"SELECT * FROM  Gomast WHERE (Name >= :P0)"_s << QVariantList{u"가"_s};
         QTest::newRow("L2 open low, no digits")
             << 102 << QList<Cond>{{u"MiPay"_s, Kind::Number, u"원"_s, u"500"_s}} << QString()
             << u"SELECT * FROM  Gomast WHERE Mipay > 0 AND (MiPay <= :P0)"_s << QVariantList{500.0};
-        QTest::newRow("F ignores") << 106 << QList<Cond>{name} << u"Name"_s
-                                   << u"SELECT Gono, Name, SUM(outpay) as Sumpay FROM inout  WHERE (gDate >= :sDate) "
-                                      "AND ( gDate <= :eDate) AND (Gjong = \"매출\") GROUP BY Gono, Name ORDER BY "
-                                      "sumpay"_s
-                                   << QVariantList{};
+        QTest::newRow("F ignores")
+            << 106 << QList<Cond>{name} << u"Name"_s
+            << u"SELECT Gono, Name, SUM(outpay) as Sumpay FROM inout  WHERE (gDate >= :sDate) "
+               "AND ( gDate <= :eDate) AND (Gjong = \"매출\") GROUP BY Gono, Name ORDER BY "
+               "sumpay"_s
+            << QVariantList{};
         QTest::newRow("S ignores") << 601 << QList<Cond>{name} << u"Name"_s << u"Select * from Temp"_s
                                    << QVariantList{};
     }
@@ -123,8 +127,9 @@ private Q_SLOTS:
         QFETCH(QString, sort);
         QFETCH(QString, sql);
         QFETCH(QVariantList, values);
-        const BuiltQuery q = ReportQuery::build(*ReportCatalogue::find(number),
-                                                requestOf(number, conditions, sort, u"DESC"_s), QDate(2026, 6, 10));
+        const BuiltQuery q =
+            ReportQuery::build(*ReportCatalogue::find(number), requestOf(number, conditions, sort, u"DESC"_s),
+                               QDate(2026, 6, 10));
         QCOMPARE(q.sql, sql);
         for (int i = 0; i < values.size(); ++i)
             QCOMPARE(q.params.value(u"P"_s + QString::number(i)), values[i]);
@@ -151,11 +156,11 @@ private Q_SLOTS:
     {
         member(u"1"_s, u"김'; DELETE FROM Gomast; --"_s, 0, u"발송함"_s);
         ReportRunner::run(*dm, requestOf(101, {{u"Name"_s, Kind::Text, u"김'; DELETE FROM Gomast; --"_s,
-                                                 u"김'; DELETE FROM Gomast; --"_s}}));
+                                                u"김'; DELETE FROM Gomast; --"_s}}));
         QCOMPARE(dm->QrAnalyze->recordCount(), 1);
         QCOMPARE(dm->Database.scalar(u"SELECT count(*) FROM Gomast"_s).toInt(), 1);
-        QVERIFY_THROWS_EXCEPTION(EngineError,
-                                 ReportRunner::run(*dm, requestOf(101, {}, u"Name; DROP TABLE Gomast"_s, u"ASC"_s)));
+        QVERIFY_THROWS_EXCEPTION(
+            EngineError, ReportRunner::run(*dm, requestOf(101, {}, u"Name; DROP TABLE Gomast"_s, u"ASC"_s)));
     }
 
     void listConditionsSortAndCaptions()
@@ -173,10 +178,11 @@ private Q_SLOTS:
         QCOMPARE(q.displayText(3, q.fieldIndex(u"MiPay"_s)), u"2,500"_s);
 
         // An open high bound keeps every row above the low one.
-        ReportRunner::run(*dm, requestOf(102, {{u"MiPay"_s, Kind::Number, u"1,000원"_s, QString()}}, u"MiPay"_s,
-                                         u"DESC"_s));
+        ReportRunner::run(*dm, requestOf(102, {{u"MiPay"_s, Kind::Number, u"1,000원"_s, QString()}},
+                                         u"MiPay"_s, u"DESC"_s));
         QCOMPARE(column(q, u"Gono"_s), (QStringList{u"4"_s, u"2"_s}));
-        ReportRunner::run(*dm, requestOf(101, {{u"Name"_s, Kind::Text, u"나"_s, u"바"_s}}, u"Gono"_s, u"DESC"_s));
+        ReportRunner::run(*dm,
+                          requestOf(101, {{u"Name"_s, Kind::Text, u"나"_s, u"바"_s}}, u"Gono"_s, u"DESC"_s));
         QCOMPARE(column(q, u"Gono"_s), (QStringList{u"3"_s, u"2"_s}));
     }
 
@@ -192,7 +198,8 @@ private Q_SLOTS:
         QCOMPARE(column(*dm->DmQuery, u"Gono"_s), (QStringList{u"4"_s, u"3"_s, u"1"_s}));
         QVERIFY(ReportRunner::buildRecipients(*dm, requestOf(102)));
         QCOMPARE(column(*dm->DmQuery, u"Gono"_s), (QStringList{u"4"_s, u"1"_s}));
-        QVERIFY(ReportRunner::buildRecipients(*dm, requestOf(101, {{u"Name"_s, Kind::Text, u"나"_s, u"다"_s}})));
+        QVERIFY(
+            ReportRunner::buildRecipients(*dm, requestOf(101, {{u"Name"_s, Kind::Text, u"나"_s, u"다"_s}})));
         QCOMPARE(column(*dm->DmQuery, u"Gono"_s), (QStringList{u"3"_s}));
 
         dm->DmQuery->close();
@@ -214,24 +221,28 @@ private Q_SLOTS:
     void fixedReportsIgnoreConditionsAndSort()
     {
         for (const auto& [gono, pay] : {std::pair{u"1"_s, 300}, {u"2"_s, 100}, {u"1"_s, 50}})
-            dm->Database.exec(u"INSERT INTO Inout (Gono, Name, GDate, Gjong, OutPay) VALUES (?, ?, '2026-01-05', "
-                              "'매출', ?)"_s,
-                              {gono, gono, pay});
-        dm->Database.exec(u"INSERT INTO Inout (Gono, Name, GDate, Gjong, OutPay) VALUES ('2', '2', '2026-01-05', "
-                          "'입금', 999)"_s);
+            dm->Database.exec(
+                u"INSERT INTO Inout (Gono, Name, GDate, Gjong, OutPay) VALUES (?, ?, '2026-01-05', "
+                "'매출', ?)"_s,
+                {gono, gono, pay});
+        dm->Database.exec(
+            u"INSERT INTO Inout (Gono, Name, GDate, Gjong, OutPay) VALUES ('2', '2', '2026-01-05', "
+            "'입금', 999)"_s);
         ReportRunner::run(*dm, requestOf(106));
         const QStringList plain = column(*dm->QrAnalyze, u"Sumpay"_s);
         QCOMPARE(plain, (QStringList{u"100"_s, u"350"_s}));
         QCOMPARE(dm->QrAnalyze->fieldDef(2).displayCaption(), u"합계금액"_s);
-        ReportRunner::run(*dm, requestOf(106, {{u"Gono"_s, Kind::Text, u"1"_s, u"1"_s}}, u"Gono"_s, u"DESC"_s));
+        ReportRunner::run(*dm,
+                          requestOf(106, {{u"Gono"_s, Kind::Text, u"1"_s, u"1"_s}}, u"Gono"_s, u"DESC"_s));
         QCOMPARE(column(*dm->QrAnalyze, u"Sumpay"_s), plain);
     }
 
     void report205ByProgramAndPeriod()
     {
         member(u"1"_s, u"가"_s, 0, u"발송함"_s);
-        dm->Database.exec(u"INSERT INTO Registry (Gono, Name, GDate, ProgramCode, ProgramName) VALUES ('1', '가', "
-                          "'2026-01-10', '0001', '골프')"_s);
+        dm->Database.exec(
+            u"INSERT INTO Registry (Gono, Name, GDate, ProgramCode, ProgramName) VALUES ('1', '가', "
+            "'2026-01-10', '0001', '골프')"_s);
         ReportRequest r = requestOf(205);
         r.programCode = u"0001"_s;
         ReportRunner::run(*dm, r);

@@ -65,7 +65,8 @@ private Q_SLOTS:
         QTest::newRow("later goods payment by card, debt of both kinds")
             << QStringList{u"INSERT INTO Inout (GDate, Gjong, PayGubun, InPay, MiPay) VALUES (:d, '입금', "
                            "'신용카드', 7000, 0)"_s,
-                           u"INSERT INTO Inout (GDate, Gjong, PayGubun, InPay, MiPay) VALUES (:d, '매출', '현금', "
+                           u"INSERT INTO Inout (GDate, Gjong, PayGubun, InPay, MiPay) VALUES (:d, '매출', "
+                           u"'현금', "
                            "1000, 3000)"_s,
                            u"INSERT INTO Registry (GDate, PayGubun, InPay, MiPay) VALUES (:d, '신용카드', 0, 500)"_s}
             << Amounts{{u"SalePayCredit"_s, 7000},
@@ -100,7 +101,8 @@ private Q_SLOTS:
     void daysAndReruns()
     {
         const auto reg = [this](const QString& day, const QString& kind, double pay) {
-            dm->Database.exec(u"INSERT INTO Registry (GDate, PayGubun, InPay) VALUES (?, ?, ?)"_s, {day, kind, pay});
+            dm->Database.exec(u"INSERT INTO Registry (GDate, PayGubun, InPay) VALUES (?, ?, ?)"_s,
+                              {day, kind, pay});
         };
         reg(u"2026-03-01"_s, u"현금"_s, 100);
         reg(u"2026-03-05"_s, u"신용카드"_s, 200);
