@@ -247,7 +247,7 @@ void TFrmAnalyze::showCount()
     m_lbCount->setText(FormatFloat(u"###,##0"_s, n));
 }
 
-void TFrmAnalyze::reload()
+void TFrmAnalyze::reload(bool keepRow)
 {
     // What the user did to the columns (widths, order, hidden ones) outlives the new result.
     if (hasResult())
@@ -259,7 +259,7 @@ void TFrmAnalyze::reload()
         Dialogs::message(e.message());
     }
     ColumnLayout::restore(m_grid->horizontalHeader(), layoutSection());
-    if (hasResult() && row > 0)
+    if (keepRow && hasResult() && row > 0)
         Dm->QrAnalyze->moveTo(row);
     showCount();
 }
@@ -438,7 +438,7 @@ void TFrmAnalyze::gridCtrlEnter()
     if (!Dm->DbGomast->locate(u"Gono"_s, gono))
         return;
     hooks().editMember(this);
-    reload();
+    reload(true);
 }
 
 bool TFrmAnalyze::eventFilter(QObject* watched, QEvent* event)

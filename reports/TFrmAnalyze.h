@@ -65,7 +65,9 @@ private:
     void btnPrintClick();
     void btnCloseClick();
     void gridCtrlEnter();
-    void reload(); // re-runs the report keeping the grid's layout, shows the count
+    // Re-runs the report keeping the grid's layout and shows the count; after an edit it goes back to the
+    // row that was current, otherwise to the first (a row number means nothing in a new order).
+    void reload(bool keepRow = false);
     void showCount();
     void fillConditionList();
     int currentField() const; // the dataset field of the grid's current column, -1 when none

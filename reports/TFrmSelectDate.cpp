@@ -40,6 +40,8 @@ TFrmSelectDate::TFrmSelectDate(QWidget* parent) : QDialog(parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
     layout->addLayout(buttons);
+    // Wide enough for the caption to show whole in the title bar.
+    setMinimumWidth(300);
 
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
