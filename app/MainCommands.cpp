@@ -36,6 +36,9 @@
 #include "TFrmManRaca.h"
 #include "TFrmSangPum.h"
 #include "TFrmTicket.h"
+#include "PeriodCleanup.h"
+#include "TFrmAnalyze.h"
+#include "TFrmSelecetVisitDelete.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -125,6 +128,23 @@ CustomerHooks MemberDeskHooks()
     return h;
 }
 
+// A clean-up of "자료관리": its period (when it has one), the question, the statement.
+TFrmMain::Command cleanup(PeriodCleanup::Command command)
+{
+    return [command](QWidget* parent) {
+        QString start;
+        QString end;
+        if (PeriodCleanup::hasPeriod(command)) {
+            TFrmSelecetVisitDelete dlg(parent);
+            if (dlg.exec() != QDialog::Accepted)
+                return int(QDialog::Rejected);
+            start = dlg.startText();
+            end = dlg.endText();
+        }
+        return int(PeriodCleanup::confirmAndRun(*Dm, command, start, end) ? QDialog::Accepted : QDialog::Rejected);
+    };
+}
+
 } // namespace
 
 // Reports all go through main.setReportRunner. Entries without a command stay disabled.
@@ -143,6 +163,19 @@ void installMainCommands(TFrmMain& main)
     main.setCommand(u"Zipcode"_s, screen<TFrmZipcode>());
     main.setCommand(u"Ticket"_s, screen<TFrmTicket>());
     main.setCommand(u"SangPum"_s, screen<TFrmSangPum>());
+
+    TFrmAnalyze::Hooks reportHooks;
+    reportHooks.editMember = [](QWidget* parent) {
+        TFrmGoInput frm(parent);
+        frm.exec();
+    };
+    TFrmAnalyze::setHooks(reportHooks);
+    main.setReportRunner([](int report, QWidget* parent) { TFrmAnalyze::RunReport(report, parent); });
+    main.setCommand(u"VisitDelete"_s, cleanup(PeriodCleanup::Command::Visit));
+    main.setCommand(u"RegistryDelete"_s, cleanup(PeriodCleanup::Command::Registry));
+    main.setCommand(u"TicketDelete"_s, cleanup(PeriodCleanup::Command::Ticket));
+    main.setCommand(u"SaleDelete"_s, cleanup(PeriodCleanup::Command::Sale));
+    main.setCommand(u"CustomerSaleDelete"_s, cleanup(PeriodCleanup::Command::CustomerSale));
     main.setCommand(u"Account"_s, screen<TFrmAccount>());
     main.setCommand(u"ProgramInit"_s, screen<TFrmProgramInit>());
     main.setCommand(u"Program"_s, screen<TFrmProgram>());

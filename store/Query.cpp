@@ -7,11 +7,18 @@
 #include <QSqlField>
 #include <QSqlRecord>
 
+#include <limits>
+
 using namespace Qt::StringLiterals;
 
 namespace {
 
 constexpr int FetchStep = 256;
+// Blocks kept while reading on demand: a few screens either side of where the grid is.
+constexpr int KeptBlocks = 24;
+// A wanted block this far ahead of the running statement is read on to rather than started anew: reading
+// on skips rows cheaply, starting again makes the engine sort or scan from the beginning.
+constexpr int ReadOnBlocks = 16;
 
 bool isIdentChar(QChar c)
 {
@@ -39,6 +46,28 @@ FieldType typeOf(const QVariant& v)
     default:
         return FieldType::String;
     }
+}
+
+// The statement without an ORDER BY that ends it outside any parentheses.
+QString withoutTrailingOrder(const QString& sql)
+{
+    int depth = 0;
+    int orderAt = -1;
+    for (int i = 0; i < sql.size(); ++i) {
+        const QChar c = sql[i];
+        if (c == u'(')
+            ++depth;
+        else if (c == u')')
+            --depth;
+        else if (depth == 0 && (c == u'o' || c == u'O') && (i == 0 || !isIdentChar(sql[i - 1])) &&
+                 QStringView(sql).mid(i, 5).compare(u"order", Qt::CaseInsensitive) == 0 &&
+                 (i + 5 >= sql.size() || !isIdentChar(sql[i + 5])))
+            orderAt = i;
+        else if (depth == 0 && orderAt >= 0 && (c == u'l' || c == u'L') && !isIdentChar(sql[i - 1]) &&
+                 QStringView(sql).mid(i, 5).compare(u"limit", Qt::CaseInsensitive) == 0)
+            return sql; // a limit applies to the ordered rows: keep the order
+    }
+    return orderAt < 0 ? sql : sql.left(orderAt);
 }
 
 } // namespace
@@ -131,10 +160,10 @@ QStringList TQuery::paramNames() const
     return out;
 }
 
-void TQuery::prepareAndRun(QSqlQuery& q)
+void TQuery::prepareAndRun(QSqlQuery& q, const QString& sql, const QVariantList& extra)
 {
     q.setForwardOnly(true);
-    if (!q.prepare(m_translated.sql))
+    if (!q.prepare(sql))
         throw EngineError(sqlError(q));
     for (int i = 0; i < m_translated.parameters.size(); ++i) {
         const QString& name = m_translated.parameters[i];
@@ -147,6 +176,8 @@ void TQuery::prepareAndRun(QSqlQuery& q)
             throw EngineError(u"매개변수 값이 없습니다: "_s + name);
         q.bindValue(i, it.value());
     }
+    for (int k = 0; k < extra.size(); ++k)
+        q.bindValue(int(m_translated.parameters.size()) + k, extra[k]);
     if (!q.exec())
         throw EngineError(sqlError(q));
 }
@@ -155,6 +186,10 @@ void TQuery::open()
 {
     if (active())
         return;
+    if (m_onDemand) {
+        openOnDemand();
+        return;
+    }
     m_query = QSqlQuery(m_db.connection());
     prepareAndRun(m_query);
     m_fields.clear();
@@ -189,6 +224,9 @@ void TQuery::close()
     m_query = QSqlQuery();
     m_rows.clear();
     m_more = false;
+    m_blocks.clear();
+    m_total = 0;
+    m_cursorNext = -1;
     m_pos = -1;
     m_eof = m_bof = true;
     setState(State::Inactive);
@@ -240,14 +278,118 @@ void TQuery::fetchUpTo(int pos)
         fetchMore();
 }
 
+void TQuery::openOnDemand()
+{
+    // The count and the rows come from the same statement text, so the engine plans them alike and the
+    // rows come in the same order whichever offset a block starts at.
+    // Counting needs no order: without it the engine counts from an index instead of sorting every row.
+    QSqlQuery count(m_db.connection());
+    prepareAndRun(count, u"SELECT COUNT(*) FROM ("_s + withoutTrailingOrder(m_translated.sql) + u')');
+    m_total = count.next() ? count.value(0).toInt() : 0;
+    count.finish();
+    m_blockSql = u"SELECT * FROM ("_s + m_translated.sql + u") LIMIT ? OFFSET ?"_s;
+    // The first screen asks for its block only, so an ordered result keeps just the first rows while
+    // sorting; reading on starts the statement again without a limit.
+    m_query = QSqlQuery(m_db.connection());
+    prepareAndRun(m_query, m_blockSql, {FetchStep, 0});
+    m_cursorNext = 0;
+    m_cursorEnd = FetchStep;
+    m_fields.clear();
+    const QSqlRecord rec = m_query.record();
+    for (int i = 0; i < rec.count(); ++i) {
+        FieldDef f;
+        f.name = rec.fieldName(i);
+        f.type = typeOf(QVariant(rec.field(i).metaType()));
+        m_fields << f;
+    }
+    m_blocks.clear();
+    setState(State::Browse);
+    if (m_total > 0) {
+        const QList<QVariantList>& rows = readBlock(0);
+        if (!rows.isEmpty()) {
+            for (int i = 0; i < m_fields.size(); ++i) {
+                if (!rows[0][i].isNull())
+                    m_fields[i].type = typeOf(rows[0][i]);
+            }
+        }
+    }
+    Q_EMIT rowsReset();
+    Q_EMIT afterOpen();
+    first();
+}
+
+QList<QVariantList>& TQuery::readBlock(int first)
+{
+    if (m_cursorNext < 0 || first < m_cursorNext || first >= m_cursorEnd ||
+        first > m_cursorNext + ReadOnBlocks * FetchStep) {
+        m_query.finish();
+        prepareAndRun(m_query, m_blockSql, {-1, first});
+        m_cursorNext = first;
+        m_cursorEnd = std::numeric_limits<int>::max();
+    }
+    const int n = int(m_fields.size());
+    // Rows between the running statement and the wanted block are stepped over.
+    while (m_cursorNext < first) {
+        if (!m_query.next()) {
+            m_cursorNext = -1;
+            break;
+        }
+        ++m_cursorNext;
+    }
+    if (m_blocks.size() >= KeptBlocks)
+        m_blocks.removeLast();
+    m_blocks.prepend(Block{first, {}});
+    QList<QVariantList>& rows = m_blocks.first().rows;
+    if (m_cursorNext < 0)
+        return rows;
+    rows.reserve(FetchStep);
+    for (int k = 0; k < FetchStep; ++k) {
+        if (!m_query.next()) {
+            m_query.finish();
+            m_cursorNext = -1;
+            break;
+        }
+        QVariantList values;
+        values.reserve(n);
+        for (int i = 0; i < n; ++i)
+            values.append(m_query.value(i));
+        rows.append(std::move(values));
+        ++m_cursorNext;
+    }
+    return rows;
+}
+
+const QVariantList* TQuery::onDemandRow(int pos)
+{
+    if (pos < 0 || pos >= m_total)
+        return nullptr;
+    const int first = pos - pos % FetchStep;
+    for (int b = 0; b < m_blocks.size(); ++b) {
+        if (m_blocks[b].first == first) {
+            if (b > 0)
+                m_blocks.move(b, 0);
+            const QList<QVariantList>& rows = m_blocks.first().rows;
+            return pos - first < rows.size() ? &rows[pos - first] : nullptr;
+        }
+    }
+    const QList<QVariantList>& rows = readBlock(first);
+    return pos - first < rows.size() ? &rows[pos - first] : nullptr;
+}
+
 int TQuery::recordCount()
 {
+    if (m_onDemand)
+        return m_total;
     fetchUpTo(std::numeric_limits<int>::max() - 1);
     return int(m_rows.size());
 }
 
 const QVariant* TQuery::rowValueAt(int pos, int field)
 {
+    if (m_onDemand) {
+        const QVariantList* row = onDemandRow(pos);
+        return row && field >= 0 && field < row->size() ? &row->at(field) : nullptr;
+    }
     fetchUpTo(pos);
     if (pos < 0 || pos >= m_rows.size() || field < 0 || field >= m_rows[pos].size())
         return nullptr;
@@ -256,6 +398,10 @@ const QVariant* TQuery::rowValueAt(int pos, int field)
 
 QVariant TQuery::currentValue(int field) const
 {
+    if (m_onDemand) {
+        const QVariant* v = const_cast<TQuery*>(this)->rowValueAt(m_pos, field);
+        return v ? *v : QVariant();
+    }
     if (m_pos < 0 || m_pos >= m_rows.size())
         return QVariant();
     return m_rows[m_pos].value(field);

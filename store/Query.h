@@ -21,6 +21,11 @@ TranslatedSql TranslateLocalSql(const QString& text);
 
 // A query component: a read-only cursor over a SELECT, read forward as rows are asked for, or a statement
 // run with execSql().
+//
+// Read on demand (setReadOnDemand): open() counts the rows and reads the first block only; a row is read
+// with its block when it is asked for, going on with the running statement when reading on and starting it
+// again at the block's offset when a row elsewhere is wanted. A few blocks are kept, so a result of
+// millions of rows opens at once, scrolls anywhere and never lies whole in memory.
 class TQuery : public TDataSet
 {
     Q_OBJECT
@@ -32,6 +37,9 @@ public:
     QString sql() const { return m_text; }
     void setParam(const QString& name, const QVariant& value); // as string or integer, as the statement needs
     QStringList paramNames() const;
+    // Takes effect at the next open.
+    void setReadOnDemand(bool on) { m_onDemand = on; }
+    bool readOnDemand() const { return m_onDemand; }
 
     void open() override;
     void close() override;
@@ -40,8 +48,8 @@ public:
     int execSql();
 
     int recordCount() override;
-    int fetchedCount() override { return int(m_rows.size()); }
-    bool canFetchMore() override { return m_more; }
+    int fetchedCount() override { return m_onDemand ? m_total : int(m_rows.size()); }
+    bool canFetchMore() override { return !m_onDemand && m_more; }
     void fetchMore() override;
     const QVariant* rowValueAt(int pos, int field) override;
 
@@ -49,8 +57,14 @@ protected:
     QVariant currentValue(int field) const override;
 
 private:
-    void prepareAndRun(QSqlQuery& q);
+    void prepareAndRun(QSqlQuery& q, const QString& sql, const QVariantList& extra = {});
+    void prepareAndRun(QSqlQuery& q) { prepareAndRun(q, m_translated.sql); }
     void fetchUpTo(int pos);
+    void openOnDemand();
+    const QVariantList* onDemandRow(int pos);
+    // Reads the block starting at `first` from the running statement, restarting it there when it stands
+    // elsewhere.
+    QList<QVariantList>& readBlock(int first);
 
     TDatabase& m_db;
     QString m_text;
@@ -59,4 +73,16 @@ private:
     QSqlQuery m_query;
     QList<QVariantList> m_rows;
     bool m_more = false;
+
+    bool m_onDemand = false;
+    QString m_blockSql;
+    int m_total = 0;
+    int m_cursorNext = -1; // the row the running statement gives next; -1 when none runs
+    int m_cursorEnd = 0;   // the row where the running statement's limit ends it
+    struct Block
+    {
+        int first = -1;
+        QList<QVariantList> rows;
+    };
+    QList<Block> m_blocks; // most recently used first
 };

@@ -259,6 +259,40 @@ private Q_SLOTS:
         QCOMPARE(dm->QrAnalyze->field(u"Gono"_s).asString(), u"999"_s);
     }
 
+    // Read on demand: the count at once, any row read with its block, in the statement's order from any
+    // starting point, and the same rows as reading forward gives.
+    void queryReadsAnyRowOnDemand()
+    {
+        TTransaction tx(dm->Database);
+        for (int i = 0; i < 3000; ++i)
+            dm->Database.exec(u"INSERT INTO Visit (Incount, InDate) VALUES (?, '2026-12-01')"_s, {(i * 7919) % 3000});
+        tx.commit();
+        TQuery& q = *dm->QrAnalyze;
+        q.setReadOnDemand(true);
+        q.setSql(u"SELECT * FROM Visit WHERE Incount >= :low ORDER BY Incount DESC"_s);
+        q.setParam(u"low"_s, 100);
+        q.open();
+        QCOMPARE(q.recordCount(), 2900);
+        QCOMPARE(q.fetchedCount(), 2900);
+        QVERIFY(!q.canFetchMore());
+        const int gono = q.fieldIndex(u"Incount"_s);
+        // Out of order: the end, the start, the middle, back near the end, one past the end.
+        for (const int pos : {2899, 0, 1500, 1499, 2700, 257, 256, 255}) {
+            const QVariant* v = q.rowValueAt(pos, gono);
+            QVERIFY2(v, qPrintable(QString::number(pos)));
+            QCOMPARE(v->toInt(), 2999 - pos);
+        }
+        QCOMPARE(q.rowValueAt(2900, gono), nullptr);
+        q.moveTo(2000);
+        QCOMPARE(q.field(u"Incount"_s).asInteger(), 999);
+        int n = 0;
+        for (q.first(); !q.eof(); q.next())
+            ++n;
+        QCOMPARE(n, 2900);
+        q.close();
+        q.setReadOnDemand(false);
+    }
+
     // A post is on disk when it returns: a child process posts a visit and is killed at once.
     void postSurvivesTheProcessBeingKilled()
     {
