@@ -2,7 +2,7 @@
 
 #include "Dm.h"
 #include "MemberKinds.h"
-#include "Query.h"
+#include "PreparedRead.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,18 +40,16 @@ void ForgottenCard::ensureIndex(TDatabase& db)
 
 QList<ForgottenCard::Match> ForgottenCard::find(TDm& dm, const QString& lastFour)
 {
+    // A restored data folder may lack the index; the read stays prepared for the desk's next search.
     ensureIndex(dm.Database);
-    TQuery q(dm.Database);
-    q.setSql(u"SELECT Gono, Name, HandPhone, Gubun, StartDate, EndDate, Jancount FROM GoMast WHERE "_s +
-             LastFour + u" = :Last ORDER BY Name, Gono"_s);
-    q.setParam(u"Last"_s, lastFour);
-    q.open();
+    TPreparedRead& read = TPreparedRead::of(
+        dm.Database, u"SELECT Gono, Name, HandPhone, Gubun, StartDate, EndDate, Jancount FROM GoMast WHERE "_s +
+                         LastFour + u" = ? ORDER BY Name, Gono"_s);
     QList<Match> found;
-    for (q.first(); !q.eof(); q.next()) {
-        found.append({q.field(0).asString(), q.field(1).asString(), q.field(2).asString(),
-                      validityOf(q.field(3).asString(), q.field(4).asString(), q.field(5).asString(),
-                                 q.field(6).asFloat())});
-    }
+    read.each({lastFour}, [&found](const QVariantList& row) {
+        found.append({row[0].toString(), row[1].toString(), row[2].toString(),
+                      validityOf(row[3].toString(), row[4].toString(), row[5].toString(), row[6].toDouble())});
+    });
     return found;
 }
 

@@ -71,7 +71,7 @@ bool TFrmSangPum::eventFilter(QObject* watched, QEvent* event)
 void TFrmSangPum::btnAddClick()
 {
     try {
-        if (!SaleCatalogue::appendNew(*Dm->DbSangMast, u"ISangCode"_s, u"SangCode"_s))
+        if (!SaleCatalogue::appendNew(*Dm->DbSangMast, u"SangCode"_s))
             return;
     } catch (const EngineError& e) {
         Dialogs::message(e.message());

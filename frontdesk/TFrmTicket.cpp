@@ -55,7 +55,7 @@ TFrmTicket::TFrmTicket(QWidget* parent) : QDialog(parent)
 void TFrmTicket::btnAddClick()
 {
     try {
-        if (!SaleCatalogue::appendNew(*Dm->DbTicket, u"IProgramCode"_s, u"ProgramCode"_s))
+        if (!SaleCatalogue::appendNew(*Dm->DbTicket, u"ProgramCode"_s))
             return;
     } catch (const EngineError& e) {
         Dialogs::message(e.message());

@@ -80,7 +80,7 @@ private Q_SLOTS:
     {
         f = std::make_unique<CheckInFixture>();
         QVERIFY(f->dm);
-        Dm = f->dm.get();
+        Dm = f->dm;
         for (const char* gono : {"000123", "000456"})
             f->member(QLatin1String(gono), u"회원"_s + QLatin1String(gono), u"쿠폰회원"_s,
                       {{u"Jancount"_s, 10}});

@@ -252,9 +252,9 @@ private Q_SLOTS:
         QTRY_COMPARE(QApplication::focusWidget(), grid);
 
         QStringList seen;
-        whenShown<TFrmMessage>([&](TFrmMessage* m) {
+        const auto greeting = whenModalShown<TFrmMessage>([&](TFrmMessage* m) {
             seen << child<QLabel>(m, u"Label1"_s)->text();
-            whenShown<TFrmVisit2>([&](TFrmVisit2* v) {
+            whenModalShownLater<TFrmVisit2>([&](TFrmVisit2* v) {
                 seen << child<QLabel>(v, u"lblName"_s)->text() << child<QLabel>(v, u"lblCount"_s)->text();
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             });
@@ -270,7 +270,7 @@ private Q_SLOTS:
 
         // Enter alone: the member the grid stands on.
         QVERIFY(f->go(u"000125"_s));
-        whenShown<TFrmVisit2>([&](TFrmVisit2* v) {
+        const auto popup = whenModalShown<TFrmVisit2>([&](TFrmVisit2* v) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             v->close();
         });
@@ -280,12 +280,12 @@ private Q_SLOTS:
         // F6 with two members ending in 5678: the list, the second picked with the arrow.
         QCOMPARE(child<QPushButton>(&desk, u"btnPhone"_s)->text(), u"뒷번호6"_s);
         Dialogs::queueInput(u"5678"_s);
-        whenShown<TFrmForgottenCard>([&](TFrmForgottenCard* list) {
+        const auto picker = whenModalShown<TFrmForgottenCard>([&](TFrmForgottenCard* list) {
             auto* members = child<QTableWidget>(list, u"grdMembers"_s);
             seen = {members->item(0, 0)->text(), members->item(1, 0)->text(), members->item(1, 2)->text()};
             // Her birthday is today: the greeting comes first again.
-            whenShown<TFrmMessage>([](TFrmMessage* m) {
-                whenShown<TFrmVisit2>(
+            whenModalShownLater<TFrmMessage>([](TFrmMessage* m) {
+                whenModalShownLater<TFrmVisit2>(
                     [](TFrmVisit2*) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); });
                 QTest::keyClick(m, Qt::Key_Escape);
             });
@@ -298,7 +298,7 @@ private Q_SLOTS:
 
         // One match checks in at once; none says so; anything but four digits is refused.
         Dialogs::queueInput(u"1111"_s);
-        whenShown<TFrmVisit2>(
+        const auto single = whenModalShown<TFrmVisit2>(
             [](TFrmVisit2*) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); });
         QTest::keyClick(grid, Qt::Key_F6);
         QCOMPARE(f->visits(u"000125"_s), 2);

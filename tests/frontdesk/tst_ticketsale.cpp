@@ -174,8 +174,8 @@ private Q_SLOTS:
             f->insert(u"Sangmast"_s, {{u"SangCode"_s, c}, {u"SangPumName"_s, u"공"_s}});
         }
         f->reload();
-        const auto tickets = SaleCatalogue::nextCode(*f->dm->DbTicket, u"IProgramCode"_s, u"ProgramCode"_s);
-        const auto goods = SaleCatalogue::nextCode(*f->dm->DbSangMast, u"ISangCode"_s, u"SangCode"_s);
+        const auto tickets = SaleCatalogue::nextCode(*f->dm->DbTicket, u"ProgramCode"_s);
+        const auto goods = SaleCatalogue::nextCode(*f->dm->DbSangMast, u"SangCode"_s);
         QCOMPARE(tickets.code, next);
         QCOMPARE(tickets.error, error);
         QCOMPARE(goods.code, next);

@@ -34,7 +34,7 @@ void key(int k)
 // Enter on the field opens its choice list; `downs` rows down, then Enter chooses (or Esc leaves it).
 void chooseFromList(int downs, bool escape = false)
 {
-    whenShown<TFrmChoiceList>([downs, escape](TFrmChoiceList* list) {
+    const auto watch = whenModalShown<TFrmChoiceList>([downs, escape](TFrmChoiceList* list) {
         for (int i = 0; i < downs; ++i)
             QTest::keyClick(list->grid(), Qt::Key_Down);
         QTest::keyClick(list->grid(), escape ? Qt::Key_Escape : Qt::Key_Return);

@@ -63,7 +63,7 @@ class TestFrmAnalyze : public QObject
     // Answers the condition dialog with a high bound, or cancels it.
     void answerCondition(const QString& high, bool accept = true)
     {
-        whenShown<TFrmFillter>([high, accept](TFrmFillter* d) {
+        whenModalShownLater<TFrmFillter>([high, accept](TFrmFillter* d) {
             QCOMPARE(d->windowTitle(), u"조건지정 [ 성명 ]"_s);
             child<QLineEdit>(d, u"edHigh"_s)->setText(high);
             child<QPushButton>(d, accept ? u"btnOk"_s : u"btnCancel"_s)->click();
@@ -201,7 +201,7 @@ private Q_SLOTS:
             [&previews](const TBandLayout&, TRowSource&, const QString&) { ++previews; });
         auto v = open(101, u"회원 등록 현황"_s);
         QVERIFY(v);
-        whenShown<TFrmLabelPrint>([](TFrmLabelPrint* d) {
+        const auto watch = whenModalShown<TFrmLabelPrint>([](TFrmLabelPrint* d) {
             d->setBlanks(1);
             d->btnPrintClick();
             d->btnPrintClick();

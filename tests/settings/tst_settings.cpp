@@ -313,7 +313,7 @@ private Q_SLOTS:
         QCOMPARE(f.stored(u"User"_s, u"Sangho"_s), u"푸른연습장"_s);
         QCOMPARE(f.dm->DbUser->field(u"Sangho"_s).asString(), u"푸른연습장"_s);
 
-        whenModalShown([](QWidget* w) {
+        const auto userWatch = whenModalShown([](QWidget* w) {
             auto* tel = child<QLineEdit>(w, u"edTel"_s);
             retype(tel, u"02-123-4567"_s);
             QTest::keyClick(tel, Qt::Key_F9);

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <list>
 #include <type_traits>
 #include <utility>
 
@@ -73,4 +74,12 @@ template <typename D = QWidget>
     });
     timer->start();
     return ModalWatch(timer);
+}
+
+// For a screen that comes after the caller's scope has ended (one opened from inside another watch's act, or
+// after a helper that only prepares the answer returns): the watch lives until it has acted or timed out.
+template <typename D = QWidget> void whenModalShownLater(std::type_identity_t<std::function<void(D*)>> act)
+{
+    static std::list<ModalWatch> kept;
+    kept.push_back(whenModalShown<D>(std::move(act)));
 }

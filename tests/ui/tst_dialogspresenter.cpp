@@ -129,7 +129,7 @@ private Q_SLOTS:
         BoxSeen seen;
         int width = 0;
         int titleWidth = 0;
-        whenModalShown([&](QWidget* box) {
+        const auto titled = whenModalShown([&](QWidget* box) {
             seen = look(box);
             width = box->width();
             // The title bar shows the program's name after the title.
@@ -142,7 +142,7 @@ private Q_SLOTS:
         QCOMPARE(seen.buttons, (QStringList{u"아니오"_s, u"예"_s}));
         QVERIFY2(width > titleWidth, qPrintable(u"%1 <= %2"_s.arg(width).arg(titleWidth)));
 
-        whenModalShown([&](QWidget* box) { QTest::keyClick(box, Qt::Key_Return); });
+        const auto plain = whenModalShown([&](QWidget* box) { QTest::keyClick(box, Qt::Key_Return); });
         QVERIFY(Dialogs::confirm({Dialogs::Kind::Question, {}, u"계속할까요?"_s, false}));
     }
 
