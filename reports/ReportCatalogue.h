@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CaptionSets.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -17,11 +19,8 @@ enum class Period { None, Dates, DatesProgram };
 // Parameters a report's query takes besides the user's conditions.
 enum class Params { None, Period, Today, LastVisit, PeriodProgram };
 
-struct CaptionSet
-{
-    QStringList hidden;
-    QList<QPair<QString, QString>> captions; // field name, caption
-};
+// The caption sets of the tables are the data module's (CaptionSets); a report adds sets of its own columns.
+using CaptionSet = ::CaptionSet;
 
 struct Report
 {

@@ -33,10 +33,7 @@ void openOn(TQuery& q, const BuiltQuery& built)
 
 void applyCaptions(TDataSet& result, const ReportCatalogue::CaptionSet& set)
 {
-    for (const QString& name : set.hidden)
-        result.setFieldVisible(name, false);
-    for (const auto& [name, caption] : set.captions)
-        result.setFieldCaption(name, caption);
+    CaptionSets::apply(result, set, CaptionSets::Mode::Replace);
 }
 
 void run(TDm& dm, const ReportRequest& request)
