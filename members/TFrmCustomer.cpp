@@ -87,9 +87,13 @@ TFrmCustomer::TFrmCustomer(CustomerHooks hooks, QWidget* parent)
         if (row != m_colourRow) {
             TTable* t = Dm->DbGomast;
             m_colourRow = row;
-            switch (memberRowColour(
-                t->rowValue(row, m_fGubun).toString(), t->rowValue(row, m_fStart).toString(),
-                t->rowValue(row, m_fEnd).toString(), t->rowValue(row, m_fJancount).toDouble(), m_today)) {
+            const auto text = [&](int field) {
+                const QVariant* v = t->rowValueAt(row, field);
+                return v ? v->toString() : QString();
+            };
+            const QVariant* jancount = t->rowValueAt(row, m_fJancount);
+            switch (memberRowColour(text(m_fGubun), text(m_fStart), text(m_fEnd),
+                                    jancount ? jancount->toDouble() : 0.0, m_today)) {
             case MemberRowColour::Blue:
                 m_colour = QColor(Qt::blue);
                 break;

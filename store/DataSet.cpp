@@ -189,13 +189,37 @@ QVariant TDataSet::rowValue(int pos, int field)
     return v ? *v : QVariant();
 }
 
+namespace {
+
+bool shownAsStored(const QVariant& v, const FieldDef& d)
+{
+    return v.metaType() == QMetaType::fromType<QString>() && d.displayFormat.isEmpty() &&
+           d.type != FieldType::Boolean && !d.masked && d.displayWords.isEmpty();
+}
+
+} // namespace
+
+QVariant TDataSet::displayValue(int pos, int field)
+{
+    const QVariant* at = rowValueAt(pos, field);
+    if (at && shownAsStored(*at, fieldDef(field)))
+        return *at;
+    return displayText(pos, field);
+}
+
 QString TDataSet::displayText(int pos, int field)
 {
     const QVariant* at = rowValueAt(pos, field);
-    if (!at || at->isNull())
+    if (!at)
         return {};
     const QVariant& v = *at;
-    const FieldDef& d = m_fields[field];
+    const FieldDef& d = fieldDef(field);
+    // Most cells of a grid are plain text: shown as stored (a null one is empty) without the general
+    // conversion a grid would otherwise pay for on every cell it paints.
+    if (shownAsStored(v, d))
+        return *static_cast<const QString*>(v.constData());
+    if (v.isNull())
+        return {};
     if (!d.displayFormat.isEmpty())
         return FormatFloat(d.displayFormat, v.toDouble());
     if (v.typeId() == QMetaType::Double) {

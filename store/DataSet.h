@@ -90,6 +90,8 @@ public:
     // until the dataset reads or changes rows.
     virtual const QVariant* rowValueAt(int pos, int field) = 0;
     QString displayText(int pos, int field);
+    // The same as a value for a grid cell: text shown as stored comes back as the stored value itself.
+    QVariant displayValue(int pos, int field);
 
     // Edit buffer access for TField.
     virtual void setBufferValue(int field, const QVariant& value);

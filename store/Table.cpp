@@ -13,9 +13,10 @@ namespace {
 
 constexpr int BlockSize = 64;   // keys asked for in one statement
 constexpr int ReadOnRows = 256; // rows read at once when a grid or the cursor reads on
-// Rows kept: two stretches read on and a screen besides, so a grid showing rows across a stretch boundary
-// keeps them; small enough that the strings of old rows are freed while their memory is still warm.
-constexpr int CacheRows = 640;
+// Rows kept: a stretch read on and half a stretch besides, so a grid showing up to 128 rows across a
+// stretch boundary keeps them; small enough that the strings of old rows are freed while their memory is
+// still warm (a larger cache made scrolling through a long table measurably slower).
+constexpr int CacheRows = 384;
 constexpr int KeyPrefix = 256;      // keys read at each end of a long list when wanted
 constexpr int DetailFirstRows = 12; // a detail's rows read with its keys on a change of member
 

@@ -84,6 +84,15 @@ int TDataGridModel::columnOfField(const QString& fieldName) const
     return field < 0 ? -1 : int(m_columns.indexOf(field));
 }
 
+// A painting grid asks for an index per cell: checked against the sizes held here, not through the
+// virtual counts.
+QModelIndex TDataGridModel::index(int row, int column, const QModelIndex& parent) const
+{
+    if (parent.isValid() || row < 0 || column < 0 || row >= m_rows || column >= m_columns.size())
+        return {};
+    return createIndex(row, column);
+}
+
 int TDataGridModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : m_rows;
@@ -102,7 +111,7 @@ QVariant TDataGridModel::data(const QModelIndex& index, int role) const
     const int field = m_columns[index.column()];
     switch (role) {
     case Qt::DisplayRole:
-        return ds->displayText(index.row(), field);
+        return ds->displayValue(index.row(), field);
     case Qt::TextAlignmentRole:
         return ds->fieldDef(field).isNumeric() ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
                                                : QVariant(Qt::AlignLeft | Qt::AlignVCenter);

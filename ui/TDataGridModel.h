@@ -23,6 +23,7 @@ public:
     // Keeps the view's current row and the dataset's current row in step. Whole-row selection.
     void bindView(QAbstractItemView* view);
 
+    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;

@@ -144,6 +144,12 @@ private Q_SLOTS:
         QCOMPARE(members->displayText(members->recNo(), juno), u"800315-1******"_s);
         QCOMPARE(members->field(u"Status"_s).asString(), u"True"_s);
         QCOMPARE(members->displayText(members->recNo(), members->fieldIndex(u"Status"_s)), u"유효"_s);
+        // A grid cell's value: the stored text itself where it is shown as stored, the shown text elsewhere.
+        const int row = members->recNo();
+        QCOMPARE(members->displayValue(row, juno), QVariant(u"800315-1******"_s));
+        QCOMPARE(members->displayValue(row, members->fieldIndex(u"Status"_s)), QVariant(u"유효"_s));
+        QCOMPARE(members->displayValue(row, members->fieldIndex(u"Gono"_s)), QVariant(u"000001"_s));
+        QCOMPARE(members->displayValue(row, members->fieldIndex(u"Name"_s)).toString(), QString());
         QCOMPARE(dm->DbDamdang->field(u"Juno"_s).displayText(), u"750101-2******"_s);
 
         dm->QrAnalyze->setSql(u"SELECT G.Juno, G.Name FROM Gomast G UNION ALL SELECT Juno, DamdangName FROM "
