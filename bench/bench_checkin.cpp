@@ -158,10 +158,7 @@ int main(int argc, char* argv[])
         },
         [&](int r) { plain.run(Regular, start.addDays(2 * r + 1)); });
     Report("check-in of a member with 600 visits (durable)", checkIn);
-    // Where the difference lies: the member's visit list read again after the new row (the desk's grid
-    // shows it), and the decision alone (a second check-in the same day is refused before any write).
-    Note("(of which: the member's visit list read again)",
-         MedianMicros(rounds, [&](int) { dm.DbVisit->refresh(); }));
+    // The decision alone: a second check-in the same day is refused before any write.
     Clock::setFixed(start);
     Note("(the decision alone, refused)", MedianMicros(rounds, [&](int) { (void)CheckIn::period(dm); }));
 

@@ -52,7 +52,6 @@ qint64 wholeDays(const QDate& from, const QDate& to)
     return TDTCalc(QDateTime(from, QTime(0, 0)), QDateTime(to, QTime(0, 0))).days();
 }
 
-const QString DatePattern = u"[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]"_s;
 
 QString remainingText(double value)
 {
@@ -62,14 +61,18 @@ QString remainingText(double value)
 
 // A registration of the member that covers today and names today's week day: one look-up through the
 // member's index that stops at the first registration that fits. Registration dates are stored in the one
-// form "YYYY-MM-DD", in which text order is date order; a row without a date in that form never fits.
+// form "YYYY-MM-DD", in which text order is date order; a row without a date in that form never fits. The
+// date pattern is written into the statement: bound, it would make SQLite prepare the statement again on
+// every run (a bound GLOB pattern may change the plan).
 bool weekdayAllowed(TDm& dm, const QString& gono, const QDate& today)
 {
     const QString day = DateText(today);
     return dm.Database
-        .scalar(u"SELECT 1 FROM Registry WHERE Gono = ? AND StartDate GLOB ? AND EndDate GLOB ? AND "
+        .scalar(u"SELECT 1 FROM Registry WHERE Gono = ? AND "
+                u"StartDate GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]' AND "
+                u"EndDate GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]' AND "
                 u"StartDate <= ? AND EndDate >= ? AND instr(Week, ?) > 0 LIMIT 1"_s,
-                {gono, DatePattern, DatePattern, day, day, WeekdayLetter(today)})
+                {gono, day, day, WeekdayLetter(today)})
         .isValid();
 }
 

@@ -165,3 +165,14 @@ void TKeyOrder::removeAt(int pos)
     --m_total;
     listChanged();
 }
+
+void TKeyOrder::append(qint64 key)
+{
+    // A partial list keeps its first stretch (the new last row lies past it) and grows its last one.
+    if (m_complete)
+        m_keys.append(key);
+    else if (m_tailAsked > 0)
+        m_tail.append(key);
+    ++m_total;
+    listChanged();
+}

@@ -28,6 +28,7 @@ public:
     qint64 at(int pos);      // -1 outside the rows
     int indexOf(qint64 key); // -1 when the key is not among the rows
     void removeAt(int pos);
+    void append(qint64 key); // a new row that sorts after all the others
 
 private:
     void loadAll();

@@ -199,11 +199,7 @@ void TTable::loadKeys(bool withRows, int knownCount)
     m_lastFetched = -2;
     if (m_master && !masterHasRow())
         return;
-    QVariantList values;
-    if (m_master)
-        values << m_linkValue;
-    if (!m_filter.isEmpty())
-        values << m_filterValues;
+    const QVariantList values = keyValues();
     const KeyStatements& sql = keyStatements();
     const QString keySql = sql.keys;
     const QString backwardsSql = sql.backwards;
@@ -247,6 +243,26 @@ void TTable::loadKeys(bool withRows, int knownCount)
         counted.finish();
     }
     m_keys.reset(loader, count, KeyPrefix);
+}
+
+QVariantList TTable::keyValues() const
+{
+    QVariantList values;
+    if (m_master)
+        values << m_linkValue;
+    if (!m_filter.isEmpty())
+        values << m_filterValues;
+    return values;
+}
+
+bool TTable::sortsLast(qint64 key)
+{
+    if (m_master && !masterHasRow())
+        return false;
+    QSqlQuery& q = execCached(keyStatements().backwards + u" LIMIT 1"_s, keyValues());
+    const bool last = q.next() && q.value(0).toLongLong() == key;
+    q.finish();
+    return last;
 }
 
 const TTable::KeyStatements& TTable::keyStatements()
@@ -527,7 +543,12 @@ void TTable::post()
     m_original.clear();
     uncache(key);
     setState(State::Browse);
-    if (orderChanged || !m_filter.isEmpty()) {
+    if (inserting && sortsLast(key)) {
+        // The common new row (a visit, a sale) comes after all the others: its key joins the end of the
+        // list instead of the whole list being read again.
+        m_keys.append(key);
+        announceRows(m_keys.count() - 1, false, [this] { Q_EMIT afterPost(); });
+    } else if (orderChanged || !m_filter.isEmpty()) {
         const int pos = m_pos;
         loadKeys();
         announceRows(positionAfterReload(key, pos), false, [this] { Q_EMIT afterPost(); });

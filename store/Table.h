@@ -97,6 +97,8 @@ private:
     // withRows: a detail's rows come along with their keys (a change of member shows them at once).
     // knownCount: the number of rows when only the order changes (-1: count them).
     void loadKeys(bool withRows = false, int knownCount = -1);
+    QVariantList keyValues() const; // the values the key statements are bound to: link and filter
+    bool sortsLast(qint64 key);     // the row comes after every other row this component shows
     void reorder(AfterOrder after);
     // After the row list is read anew: where `key` is now, else the row nearest `fallbackPos`; -1 when empty.
     int positionAfterReload(qint64 key, int fallbackPos);

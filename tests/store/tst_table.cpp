@@ -8,6 +8,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 // The table component's cursor semantics on the real schema in a fresh data folder.
@@ -381,6 +383,83 @@ private Q_SLOTS:
         QVERIFY(t.locate(u"Gono"_s, u"%1"_s.arg(rows - 3, 5, 10, QLatin1Char('0'))));
         QCOMPARE(t.recNo(), rows - 4);
         QCOMPARE(column(t, u"Name"_s).size(), rows - 1);
+    }
+
+    // A new row that sorts after all the others joins the end of the key list without the list being read
+    // again; whatever of the list was read before (all of it, the first stretch, the last one) must still
+    // name the right rows around it.
+    void newLastRowJoinsTheEnd_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<bool>("lastStretchRead");
+        QTest::newRow("whole list") << 10 << false;
+        QTest::newRow("partial list") << 1000 << false;
+        QTest::newRow("partial list, last stretch read") << 1000 << true;
+    }
+    void newLastRowJoinsTheEnd()
+    {
+        QFETCH(int, rows);
+        QFETCH(bool, lastStretchRead);
+        const auto gono = [](int i) { return u"%1"_s.arg(i, 5, 10, QLatin1Char('0')); };
+        {
+            TTransaction tx(*db);
+            for (int i = 0; i < rows; ++i)
+                db->exec(u"INSERT INTO GoMast (Gono, Name) VALUES (?, ?)"_s, {gono(i), u"m"_s});
+            tx.commit();
+        }
+        TTable t(*db, u"GoMast"_s);
+        t.setIndexName(u"IGono"_s);
+        t.open();
+        if (lastStretchRead) {
+            t.last();
+            t.first();
+        }
+        addMember(t, gono(rows), u"new"_s);
+        QCOMPARE(t.recordCount(), rows + 1);
+        QCOMPARE(t.recNo(), rows);
+        QCOMPARE(t.field(u"Name"_s).asString(), u"new"_s);
+        t.prior();
+        QCOMPARE(t.field(u"Gono"_s).asString(), gono(rows - 1));
+        t.moveTo(rows / 2);
+        QCOMPARE(t.field(u"Gono"_s).asString(), gono(rows / 2));
+        QVERIFY(t.locate(u"Gono"_s, gono(rows)));
+        QCOMPARE(t.recNo(), rows);
+        addMember(t, u"0"_s, u"first"_s); // not last: in its place
+        QCOMPARE(t.recNo(), 0);
+        const QStringList all = column(t, u"Gono"_s);
+        QCOMPARE(all.size(), rows + 2);
+        QCOMPARE(all.first(), u"0"_s);
+        QCOMPARE(all.last(), gono(rows));
+        QVERIFY(std::is_sorted(all.cbegin(), all.cend()));
+    }
+
+    // A detail of which only the first screen was read (a member with years of visits): the new visit is
+    // the last row, and the rows before it are still all there in order.
+    void newVisitJoinsALongDetail()
+    {
+        TTable members(*db, u"GoMast"_s);
+        TTable visits(*db, u"Visit"_s);
+        openVisitsOfMembers(members, visits);
+        addMember(members, u"0001"_s, u"A"_s);
+        addMember(members, u"0002"_s, u"B"_s);
+        {
+            TTransaction tx(*db);
+            for (int i = 0; i < 40; ++i)
+                db->exec(u"INSERT INTO Visit (Gono, Incount) VALUES (?, ?)"_s, {u"0001"_s, i});
+            tx.commit();
+        }
+        members.first(); // the change of member reads the first screen of visits only
+        QCOMPARE(visits.recordCount(), 40);
+        visits.append();
+        visits.field(u"Incount"_s).setAsInteger(40);
+        visits.post();
+        QCOMPARE(visits.recordCount(), 41);
+        QCOMPARE(visits.recNo(), 40);
+        QCOMPARE(visits.field(u"Gono"_s).asString(), u"0001"_s);
+        QStringList counts;
+        for (int i = 0; i <= 40; ++i)
+            counts << QString::number(i);
+        QCOMPARE(column(visits, u"Incount"_s), counts);
     }
 
     // A change of order posts what is being edited, as moving to another row does.
