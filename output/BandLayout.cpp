@@ -257,6 +257,11 @@ int TBandLayout::print(QPagedPaintDevice& device, TRowSource& rows, const QDateT
         first = false;
         ctx.addRow();
         run.detail();
+        if (goOn && !goOn(ctx.count())) {
+            run.endPage();
+            run.end();
+            return run.pages();
+        }
     }
     if (groupKey && !first)
         run.band(groupFooter);

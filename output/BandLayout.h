@@ -124,6 +124,11 @@ public:
     int detailColumns = 1;
     double detailPitch = 0;
 
+    // Called after each row while printing with the rows printed so far; false stops the printout at that
+    // row (its page is finished with the page footer; the summary, a total of rows not printed, is left
+    // out). Empty: every row is printed.
+    std::function<bool(int rowsPrinted)> goOn;
+
     // The width between the margins, in millimetres.
     double contentWidth() const;
     QPageLayout pageLayout() const;

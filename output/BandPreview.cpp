@@ -6,6 +6,11 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QProgressDialog>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
 
 namespace BandPreview {
 
@@ -34,8 +39,26 @@ void show(const TBandLayout& layout, TRowSource& rows, const QString& title, QWi
     printer.setDocName(title);
     QPrintPreviewDialog dialog(&printer, parent);
     dialog.setWindowTitle(title);
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                     [&](QPrinter* p) { layout.print(*p, rows); });
+    // A long report takes a while to lay out (the preview makes every page at once, and again for the
+    // printer): the pages made so far are counted in a progress box, whose "취소" stops at that row.
+    const int total = rows.rowCount();
+    QProgressDialog progress(u"출력할 쪽을 만들고 있습니다."_s, u"취소"_s, 0, std::max(total, 0), parent);
+    progress.setWindowTitle(title);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(500);
+    progress.setAutoReset(false);
+    progress.setValue(0);
+    TBandLayout withProgress = layout;
+    withProgress.goOn = [&](int printed) {
+        if (printed % 100 == 0)
+            progress.setValue(total > 0 ? std::min(printed, total) : 0);
+        return !progress.wasCanceled();
+    };
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter* p) {
+        progress.reset();
+        withProgress.print(*p, rows);
+        progress.reset();
+    });
     if (auto* view = dialog.findChild<QPrintPreviewWidget*>())
         view->setZoomMode(QPrintPreviewWidget::FitInView);
     dialog.setWindowState(dialog.windowState() | Qt::WindowMaximized);

@@ -404,6 +404,17 @@ void TFrmAnalyze::btnPrintClick()
 {
     if (!hasResult())
         return;
+    // A result of years of visits would be thousands of pages: asked first, with No as the default.
+    constexpr int LargePrintout = 10000;
+    if (const int n = Dm->QrAnalyze->recordCount(); n > LargePrintout) {
+        const Dialogs::Question q{Dialogs::Kind::Warning, m_title,
+                                  u"출력할 자료가 "_s + FormatFloat(u"###,##0"_s, n) +
+                                      u"건입니다. 모두 출력하면 시간이 오래 걸리고 종이도 많이 듭니다.\n"
+                                      u"조건을 주어 줄일 수 있습니다. 그래도 출력하시겠습니까?"_s,
+                                  true};
+        if (!Dialogs::confirm(q))
+            return;
+    }
     const QList<int> fields = visibleFields();
     TDataSetRowSource rows(*Dm->QrAnalyze, fields);
     QList<int> widths;

@@ -19,6 +19,9 @@ constexpr int KeptBlocks = 24;
 // A wanted block this far ahead of the running statement is read on to rather than started anew: reading
 // on skips rows cheaply, starting again makes the engine sort or scan from the beginning.
 constexpr int ReadOnBlocks = 16;
+// Opening reads a screen of its first block only; the rest of that block is read when a row past the
+// screen is wanted (the statement stands right after those rows until then).
+constexpr int FirstScreenRows = 48;
 
 bool isIdentChar(QChar c)
 {
@@ -182,6 +185,20 @@ void TQuery::prepareAndRun(QSqlQuery& q, const QString& sql, const QVariantList&
         throw EngineError(sqlError(q));
 }
 
+void TQuery::readFields()
+{
+    // A column of resident numbers is masked in every display text, under whichever query it comes.
+    m_fields.clear();
+    const QSqlRecord rec = m_query.record();
+    for (int i = 0; i < rec.count(); ++i) {
+        FieldDef f;
+        f.name = rec.fieldName(i);
+        f.type = typeOf(QVariant(rec.field(i).metaType()));
+        f.masked = Schema::isMaskedName(f.name);
+        m_fields << f;
+    }
+}
+
 void TQuery::open()
 {
     if (active())
@@ -192,15 +209,7 @@ void TQuery::open()
     }
     m_query = QSqlQuery(m_db.connection());
     prepareAndRun(m_query);
-    m_fields.clear();
-    const QSqlRecord rec = m_query.record();
-    for (int i = 0; i < rec.count(); ++i) {
-        FieldDef f;
-        f.name = rec.fieldName(i);
-        f.type = typeOf(QVariant(rec.field(i).metaType()));
-        f.masked = Schema::isMaskedName(f.name);
-        m_fields << f;
-    }
+    readFields();
     m_rows.clear();
     m_more = true;
     setState(State::Browse);
@@ -294,18 +303,11 @@ void TQuery::openOnDemand()
     prepareAndRun(m_query, m_blockSql, {FetchStep, 0});
     m_cursorNext = 0;
     m_cursorEnd = FetchStep;
-    m_fields.clear();
-    const QSqlRecord rec = m_query.record();
-    for (int i = 0; i < rec.count(); ++i) {
-        FieldDef f;
-        f.name = rec.fieldName(i);
-        f.type = typeOf(QVariant(rec.field(i).metaType()));
-        m_fields << f;
-    }
+    readFields();
     m_blocks.clear();
     setState(State::Browse);
     if (m_total > 0) {
-        const QList<QVariantList>& rows = readBlock(0);
+        const QList<QVariantList>& rows = readBlock(0, FirstScreenRows);
         if (!rows.isEmpty()) {
             for (int i = 0; i < m_fields.size(); ++i) {
                 if (!rows[0][i].isNull())
@@ -318,7 +320,7 @@ void TQuery::openOnDemand()
     first();
 }
 
-QList<QVariantList>& TQuery::readBlock(int first)
+QList<QVariantList>& TQuery::readBlock(int first, int count)
 {
     if (m_cursorNext < 0 || first < m_cursorNext || first >= m_cursorEnd ||
         first > m_cursorNext + ReadOnBlocks * FetchStep) {
@@ -327,7 +329,6 @@ QList<QVariantList>& TQuery::readBlock(int first)
         m_cursorNext = first;
         m_cursorEnd = std::numeric_limits<int>::max();
     }
-    const int n = int(m_fields.size());
     // Rows between the running statement and the wanted block are stepped over.
     while (m_cursorNext < first) {
         if (!m_query.next()) {
@@ -338,12 +339,20 @@ QList<QVariantList>& TQuery::readBlock(int first)
     }
     if (m_blocks.size() >= KeptBlocks)
         m_blocks.removeLast();
-    m_blocks.prepend(Block{first, {}});
+    m_blocks.prepend(Block{first, {}, true});
     QList<QVariantList>& rows = m_blocks.first().rows;
-    if (m_cursorNext < 0)
-        return rows;
-    rows.reserve(FetchStep);
-    for (int k = 0; k < FetchStep; ++k) {
+    if (m_cursorNext >= 0) {
+        readRows(rows, count);
+        m_blocks.first().whole = count >= FetchStep || m_cursorNext < 0;
+    }
+    return rows;
+}
+
+void TQuery::readRows(QList<QVariantList>& rows, int count)
+{
+    const int n = int(m_fields.size());
+    rows.reserve(rows.size() + count);
+    for (int k = 0; k < count; ++k) {
         if (!m_query.next()) {
             m_query.finish();
             m_cursorNext = -1;
@@ -356,7 +365,6 @@ QList<QVariantList>& TQuery::readBlock(int first)
         rows.append(std::move(values));
         ++m_cursorNext;
     }
-    return rows;
 }
 
 const QVariantList* TQuery::onDemandRow(int pos)
@@ -368,11 +376,22 @@ const QVariantList* TQuery::onDemandRow(int pos)
         if (m_blocks[b].first == first) {
             if (b > 0)
                 m_blocks.move(b, 0);
-            const QList<QVariantList>& rows = m_blocks.first().rows;
+            QList<QVariantList>& rows = m_blocks.first().rows;
+            if (pos - first >= rows.size() && !m_blocks.first().whole) {
+                // The rest of a block read short: read on where the statement stands right after it,
+                // otherwise read the block again.
+                if (m_cursorNext >= 0 && m_cursorNext == first + rows.size()) {
+                    readRows(rows, FetchStep - int(rows.size()));
+                    m_blocks.first().whole = true;
+                } else {
+                    m_blocks.removeFirst();
+                    break;
+                }
+            }
             return pos - first < rows.size() ? &rows[pos - first] : nullptr;
         }
     }
-    const QList<QVariantList>& rows = readBlock(first);
+    const QList<QVariantList>& rows = readBlock(first, FetchStep);
     return pos - first < rows.size() ? &rows[pos - first] : nullptr;
 }
 

@@ -64,7 +64,10 @@ private:
     const QVariantList* onDemandRow(int pos);
     // Reads the block starting at `first` from the running statement, restarting it there when it stands
     // elsewhere.
-    QList<QVariantList>& readBlock(int first);
+    void readFields(); // the fields of the running statement
+    QList<QVariantList>& readBlock(int first, int count);
+    // Reads up to `count` more rows of the running statement onto `rows`.
+    void readRows(QList<QVariantList>& rows, int count);
 
     TDatabase& m_db;
     QString m_text;
@@ -83,6 +86,7 @@ private:
     {
         int first = -1;
         QList<QVariantList> rows;
+        bool whole = true; // false: read short on purpose (a screen of the first block), more to come
     };
     QList<Block> m_blocks; // most recently used first
 };

@@ -90,6 +90,30 @@ private Q_SLOTS:
         QCOMPARE(layout.print(*std::make_unique<QPdfWriter>(folder.file(u"again.pdf"_s)), rows), pages);
     }
 
+    // Stopped after a row (the preview's "취소"): the printout ends there with its page footer and no
+    // summary, whose total would count rows that were not printed.
+    void stoppedPrintoutEndsAtThatRow()
+    {
+        TestFolder folder;
+        ListRowSource rows = groupedRows();
+        TBandLayout layout = reportLayout();
+        int asked = 0;
+        layout.goOn = [&asked](int printed) {
+            asked = printed;
+            return printed < 5;
+        };
+        const QString file = folder.file(u"멈춤.pdf"_s);
+        QVERIFY(layout.printToPdf(file, rows));
+        QCOMPARE(asked, 5);
+        const QList<PdfWord> words = pdfWords(file);
+        QCOMPARE(pdfPageCount(words), 1);
+        QStringList expected{u"시험 보고서"_s, u"머리 1"_s, u"이름칸 금액칸"_s, u"묶음머리 가"_s};
+        for (int i = 1; i <= 5; ++i)
+            expected << u"행%1 100"_s.arg(i, 3, 10, QChar(u'0'));
+        expected << u"Page. 1"_s;
+        QCOMPARE(pdfLines(words, 1), expected);
+    }
+
     void emptySourceStillPrintsItsFrame()
     {
         TestFolder folder;

@@ -192,6 +192,26 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(data->folder.file(u"other.CSV"_s)));
     }
 
+    // A report read on demand shows resident numbers masked, on screen and in what it saves.
+    void residentNumbersMasked()
+    {
+        dm->Database.exec(u"UPDATE Gomast SET Juno = '800315-1234567'"_s);
+        auto v = open(101, u"회원 등록 현황"_s);
+        QVERIFY(v);
+        QStringList cells;
+        const QAbstractItemModel* model = grid(v.get())->model();
+        for (int c = 0; c < model->columnCount(); ++c)
+            cells << model->index(0, c).data().toString();
+        QVERIFY2(cells.contains(u"800315-1******"_s), qPrintable(cells.join(u'|')));
+        QVERIFY(!cells.join(u'|').contains(u"1234567"_s));
+        QVERIFY(v->saveTo(data->folder.file(u"masked"_s), Exporter::Type::Csv));
+        QFile f(data->folder.file(u"masked.csv"_s));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(f.readAll());
+        QVERIFY(text.contains(u"800315-1******"_s));
+        QVERIFY(!text.contains(u"1234567"_s));
+    }
+
     // Labels for the report's recipients; each press of "출력" starts from an empty list.
     void labelsStartEmptyOnEachPress()
     {
@@ -215,6 +235,45 @@ private Q_SLOTS:
         // A report without recipients opens nothing.
         auto other = open(201, u"프로그램 현황"_s);
         other->labelPrint();
+        QCOMPARE(previews, 2);
+        BandPreview::setPresenter({});
+    }
+
+    // "출력" of a result of more than ten thousand rows asks first, No being the default; a smaller one
+    // goes straight to the preview.
+    void largePrintoutAskedFirst()
+    {
+        {
+            TTransaction tx(dm->Database);
+            for (int i = 0; i < 10001; ++i)
+                dm->Database.exec(u"INSERT INTO Visit (Gono, Name, InDate) VALUES ('1', '다', '2026-12-01')"_s);
+            tx.commit();
+        }
+        int previews = 0;
+        BandPreview::setPresenter([&previews](const TBandLayout&, TRowSource&, const QString&) { ++previews; });
+        auto small = open(101, u"회원 등록 현황"_s);
+        QVERIFY(small);
+        Dialogs::clearShown();
+        child<QPushButton>(small.get(), u"btnPrint"_s)->click();
+        QCOMPARE(previews, 1);
+        QVERIFY(Dialogs::shown().isEmpty());
+
+        ReportRequest r;
+        r.number = 401;
+        r.sDate = u"2026-12-01"_s;
+        r.eDate = u"2026-12-31"_s;
+        TFrmAnalyze visits(r);
+        visits.setReportTitle(u"방문 현황"_s);
+        QVERIFY(visits.runReport());
+        QCOMPARE(dm->QrAnalyze->recordCount(), 10001);
+        Dialogs::queueConfirm(false);
+        child<QPushButton>(&visits, u"btnPrint"_s)->click();
+        QCOMPARE(previews, 1);
+        QCOMPARE(Dialogs::shown().size(), 1);
+        QVERIFY(Dialogs::shown().first().defaultNo);
+        QVERIFY(Dialogs::shown().first().text.contains(u"10,001건"_s));
+        Dialogs::queueConfirm(true);
+        child<QPushButton>(&visits, u"btnPrint"_s)->click();
         QCOMPARE(previews, 2);
         BandPreview::setPresenter({});
     }

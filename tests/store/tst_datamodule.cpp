@@ -282,12 +282,20 @@ private Q_SLOTS:
         QCOMPARE(q.fetchedCount(), 2900);
         QVERIFY(!q.canFetchMore());
         const int gono = q.fieldIndex(u"Incount"_s);
-        // Out of order: the end, the start, the middle, back near the end, one past the end.
-        for (const int pos : {2899, 0, 1500, 1499, 2700, 257, 256, 255}) {
-            const QVariant* v = q.rowValueAt(pos, gono);
-            QVERIFY2(v, qPrintable(QString::number(pos)));
-            QCOMPARE(v->toInt(), 2999 - pos);
-        }
+        // Out of order: the end, the start, the middle, back near the end, one past the end. Opening reads
+        // a screen of the first block only: its rest comes reading on (64, 100) or, once the statement has
+        // gone elsewhere, by reading the block again (the second opening: 2899, then 100).
+        const auto check = [&](std::initializer_list<int> positions) {
+            for (const int pos : positions) {
+                const QVariant* v = q.rowValueAt(pos, gono);
+                QVERIFY2(v, qPrintable(QString::number(pos)));
+                QCOMPARE(v->toInt(), 2999 - pos);
+            }
+        };
+        check({0, 63, 64, 100, 2899, 0, 1500, 1499, 2700, 257, 256, 255});
+        q.close();
+        q.open();
+        check({2899, 100, 63, 255, 256});
         QCOMPARE(q.rowValueAt(2900, gono), nullptr);
         q.moveTo(2000);
         QCOMPARE(q.field(u"Incount"_s).asInteger(), 999);
