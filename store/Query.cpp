@@ -7,6 +7,8 @@
 #include <QSqlField>
 #include <QSqlRecord>
 
+#include <QRegularExpression>
+
 #include <limits>
 
 using namespace Qt::StringLiterals;
@@ -71,6 +73,20 @@ QString withoutTrailingOrder(const QString& sql)
             return sql; // a limit applies to the ordered rows: keep the order
     }
     return orderAt < 0 ? sql : sql.left(orderAt);
+}
+
+// The statement that counts the rows of `sql`. A whole table ("SELECT * FROM Gomast") is counted on the
+// table itself, which the engine does from its pages; wrapped as a subquery it would step through every
+// row of an index instead.
+QString countSql(const QString& sql)
+{
+    static const QRegularExpression wholeTable(
+        uR"(^\s*SELECT\s+\*\s+FROM\s+("?[A-Za-z_][A-Za-z0-9_]*"?)\s*;?\s*$)"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    const QString unordered = withoutTrailingOrder(sql);
+    if (const QRegularExpressionMatch m = wholeTable.match(unordered); m.hasMatch())
+        return u"SELECT COUNT(*) FROM "_s + m.captured(1);
+    return u"SELECT COUNT(*) FROM ("_s + unordered + u')';
 }
 
 } // namespace
@@ -293,7 +309,7 @@ void TQuery::openOnDemand()
     // rows come in the same order whichever offset a block starts at.
     // Counting needs no order: without it the engine counts from an index instead of sorting every row.
     QSqlQuery count(m_db.connection());
-    prepareAndRun(count, u"SELECT COUNT(*) FROM ("_s + withoutTrailingOrder(m_translated.sql) + u')');
+    prepareAndRun(count, countSql(m_translated.sql));
     m_total = count.next() ? count.value(0).toInt() : 0;
     count.finish();
     m_blockSql = u"SELECT * FROM ("_s + m_translated.sql + u") LIMIT ? OFFSET ?"_s;
