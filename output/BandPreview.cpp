@@ -44,6 +44,7 @@ void show(const TBandLayout& layout, TRowSource& rows, const QString& title, QWi
     const int total = rows.rowCount();
     QProgressDialog progress(u"출력할 쪽을 만들고 있습니다."_s, u"취소"_s, 0, std::max(total, 0), parent);
     progress.setWindowTitle(title);
+    progress.setMinimumWidth(420); // the report's title shows whole
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(500);
     progress.setAutoReset(false);
