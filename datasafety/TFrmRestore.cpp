@@ -59,7 +59,8 @@ void TFrmRestore::btnRestoreClick()
 {
     if (running() || !Dm)
         return;
-    if (!Dialogs::confirm(Dialogs::Kind::Question, RestoreJob::confirmText()))
+    // Yes replaces every table of the desk: Enter alone answers No.
+    if (!Dialogs::confirm(Dialogs::Question{Dialogs::Kind::Question, windowTitle(), RestoreJob::confirmText(), true}))
         return;
     const QString archive = chooseArchive();
     if (archive.isEmpty())

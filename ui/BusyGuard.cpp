@@ -19,6 +19,7 @@ void TBusyState::repaint(bool always)
 TBusyGuard::TBusyGuard(TBusyState& state, QList<QAbstractButton*> buttons)
     : m_state(state), m_buttons(std::move(buttons))
 {
+    m_focus = QApplication::focusWidget();
     m_state.m_busy = true;
     m_state.m_sinceRepaint.invalidate();
     for (QAbstractButton* b : std::as_const(m_buttons))
@@ -32,4 +33,11 @@ TBusyGuard::~TBusyGuard()
     for (QAbstractButton* b : std::as_const(m_buttons))
         b->setEnabled(true);
     m_state.m_busy = false;
+    const QWidget* now = QApplication::focusWidget();
+    if (now && now->isEnabled())
+        return;
+    if (m_focus && m_focus->isEnabled() && m_focus->isVisible())
+        m_focus->setFocus();
+    else if (!m_buttons.isEmpty() && m_buttons.first()->isVisible())
+        m_buttons.first()->setFocus();
 }

@@ -3,6 +3,8 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QList>
+#include <QPointer>
+#include <QWidget>
 
 class QAbstractButton;
 
@@ -29,7 +31,8 @@ private:
 };
 
 // While it lives: the state is busy, the given buttons are disabled and the wait cursor shows. Given back
-// in reverse order when it goes, on every way out of the job.
+// in reverse order when it goes, on every way out of the job; the keyboard focus, which a disabled button
+// loses, goes back to where it was (else to the first button), so Enter works again at once.
 class TBusyGuard
 {
 public:
@@ -41,4 +44,5 @@ public:
 private:
     TBusyState& m_state;
     QList<QAbstractButton*> m_buttons;
+    QPointer<QWidget> m_focus;
 };

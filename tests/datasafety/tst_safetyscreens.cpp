@@ -286,6 +286,7 @@ private Q_SLOTS:
 
         QCOMPARE(screen.asked, asked);
         QCOMPARE(Dialogs::shownTexts(), QStringList{RestoreJob::confirmText()});
+        QVERIFY(Dialogs::shown().first().defaultNo);
         QCOMPARE(desk.safetyArchives(), QStringList());
         QCOMPARE(desk.members(), memberRows(1, 2));
     }

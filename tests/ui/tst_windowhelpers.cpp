@@ -34,6 +34,31 @@ private Q_SLOTS:
         QVERIFY(!QApplication::overrideCursor());
     }
 
+    // A disabled button loses the keyboard focus: it comes back with the buttons, so Enter presses again.
+    void busyGuardGivesTheFocusBack()
+    {
+        TBusyState state;
+        QWidget screen;
+        auto* run = new QPushButton(u"실행"_s, &screen);
+        auto* close = new QPushButton(u"닫기"_s, &screen);
+        close->move(0, 40);
+        screen.show();
+        QApplication::setActiveWindow(&screen);
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        close->setFocus();
+        QTRY_VERIFY(close->hasFocus());
+        {
+            TBusyGuard busy(state, {run, close});
+            QVERIFY(!close->hasFocus());
+        }
+        QVERIFY(close->hasFocus());
+        {
+            TBusyGuard busy(state, {run, close});
+            close->hide();
+        }
+        QVERIFY(run->hasFocus()); // where it was is gone: the first button
+    }
+
     void windowIsCentredOnItsHostOrTheScreen()
     {
         const QScreen* screen = QGuiApplication::primaryScreen();
