@@ -2,8 +2,8 @@
 
 #include "Dialogs.h"
 #include "Dm.h"
-#include "EngineError.h"
 #include "KeyNavigator.h"
+#include "ListCommands.h"
 #include "SaleCatalogue.h"
 #include "TDataGridModel.h"
 #include "TFrmSangpumInput.h"
@@ -11,7 +11,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -23,22 +22,12 @@ TFrmSangPum::TFrmSangPum(QWidget* parent) : QDialog(parent)
     resize(520, 420);
     auto* layout = new QVBoxLayout(this);
     auto* buttons = new QHBoxLayout;
-    const QList<std::pair<QString, void (TFrmSangPum::*)()>> commands{
-        {u"추가"_s, &TFrmSangPum::btnAddClick},
-        {u"수정"_s, &TFrmSangPum::btnEditClick},
-        {u"삭제"_s, &TFrmSangPum::btnDeleteClick},
-        {u"검색"_s, &TFrmSangPum::btnSearchClick},
-        {u"닫기"_s, nullptr}};
-    for (const auto& [caption, handler] : commands) {
-        auto* b = new QPushButton(caption);
-        b->setAutoDefault(false);
-        b->setFocusPolicy(Qt::NoFocus);
-        buttons->addWidget(b);
-        if (handler)
-            connect(b, &QPushButton::clicked, this, handler);
-        else
-            connect(b, &QPushButton::clicked, this, &QDialog::reject);
-    }
+    ListCommands::addButtons(buttons, this,
+                             {{{}, u"추가"_s, {}, [this] { btnAddClick(); }},
+                              {{}, u"수정"_s, {}, [this] { btnEditClick(); }},
+                              {{}, u"삭제"_s, {}, [this] { btnDeleteClick(); }},
+                              {{}, u"검색"_s, {}, [this] { btnSearchClick(); }},
+                              {{}, u"닫기"_s, {}, [this] { reject(); }}});
     buttons->addStretch();
     layout->addLayout(buttons);
 
@@ -70,27 +59,17 @@ bool TFrmSangPum::eventFilter(QObject* watched, QEvent* event)
 
 void TFrmSangPum::btnAddClick()
 {
-    try {
-        if (!SaleCatalogue::appendNew(*Dm->DbSangMast, u"SangCode"_s))
-            return;
-    } catch (const EngineError& e) {
-        Dialogs::message(e.message());
-        return;
-    }
-    TFrmSangpumInput input(this);
-    input.exec();
+    ListCommands::add([] { return SaleCatalogue::appendNew(*Dm->DbSangMast, u"SangCode"_s); },
+                      [this] { openInput(); });
 }
 
 void TFrmSangPum::btnEditClick()
 {
-    if (Dm->DbSangMast->isEmpty())
-        return;
-    try {
-        Dm->DbSangMast->edit();
-    } catch (const EngineError& e) {
-        Dialogs::message(e.message());
-        return;
-    }
+    ListCommands::edit(*Dm->DbSangMast, [this] { openInput(); });
+}
+
+void TFrmSangPum::openInput()
+{
     TFrmSangpumInput input(this);
     input.exec();
 }
@@ -101,11 +80,7 @@ void TFrmSangPum::btnDeleteClick()
         return;
     if (!Dialogs::confirm(Dialogs::Kind::Question, u"상품을 삭제하시겠습니까?"_s))
         return;
-    try {
-        Dm->DbSangMast->remove();
-    } catch (const EngineError& e) {
-        Dialogs::message(e.message());
-    }
+    ListCommands::run([] { Dm->DbSangMast->remove(); });
 }
 
 void TFrmSangPum::btnSearchClick()
@@ -113,10 +88,8 @@ void TFrmSangPum::btnSearchClick()
     const auto name = Dialogs::input(u"상품찾기"_s, u"상품명을 입력하세요"_s);
     if (!name)
         return;
-    try {
+    ListCommands::run([&] {
         Dm->DbSangMast->setIndexName(u"ISangPumName"_s);
         Dm->DbSangMast->findNearest({*name});
-    } catch (const EngineError& e) {
-        Dialogs::message(e.message());
-    }
+    });
 }

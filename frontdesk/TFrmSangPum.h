@@ -22,5 +22,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void openInput(); // the row in edit or insert on the input screen
     QTableView* m_grid;
 };

@@ -2,15 +2,14 @@
 
 #include "Dialogs.h"
 #include "Dm.h"
-#include "EngineError.h"
 #include "KeyNavigator.h"
+#include "ListCommands.h"
 #include "SaleCatalogue.h"
 #include "TDataGridModel.h"
 #include "TFrmTicketInput.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -22,20 +21,11 @@ TFrmTicket::TFrmTicket(QWidget* parent) : QDialog(parent)
     resize(520, 420);
     auto* layout = new QVBoxLayout(this);
     auto* buttons = new QHBoxLayout;
-    const QList<std::pair<QString, void (TFrmTicket::*)()>> commands{{u"추가"_s, &TFrmTicket::btnAddClick},
-                                                                     {u"수정"_s, &TFrmTicket::btnEditClick},
-                                                                     {u"삭제"_s, &TFrmTicket::btnDeleteClick},
-                                                                     {u"닫기"_s, nullptr}};
-    for (const auto& [caption, handler] : commands) {
-        auto* b = new QPushButton(caption);
-        b->setAutoDefault(false);
-        b->setFocusPolicy(Qt::NoFocus);
-        buttons->addWidget(b);
-        if (handler)
-            connect(b, &QPushButton::clicked, this, handler);
-        else
-            connect(b, &QPushButton::clicked, this, &QDialog::reject);
-    }
+    ListCommands::addButtons(buttons, this,
+                             {{{}, u"추가"_s, {}, [this] { btnAddClick(); }},
+                              {{}, u"수정"_s, {}, [this] { btnEditClick(); }},
+                              {{}, u"삭제"_s, {}, [this] { btnDeleteClick(); }},
+                              {{}, u"닫기"_s, {}, [this] { reject(); }}});
     buttons->addStretch();
     layout->addLayout(buttons);
 
@@ -54,27 +44,17 @@ TFrmTicket::TFrmTicket(QWidget* parent) : QDialog(parent)
 
 void TFrmTicket::btnAddClick()
 {
-    try {
-        if (!SaleCatalogue::appendNew(*Dm->DbTicket, u"ProgramCode"_s))
-            return;
-    } catch (const EngineError& e) {
-        Dialogs::message(e.message());
-        return;
-    }
-    TFrmTicketInput input(this);
-    input.exec();
+    ListCommands::add([] { return SaleCatalogue::appendNew(*Dm->DbTicket, u"ProgramCode"_s); },
+                      [this] { openInput(); });
 }
 
 void TFrmTicket::btnEditClick()
 {
-    if (Dm->DbTicket->isEmpty())
-        return;
-    try {
-        Dm->DbTicket->edit();
-    } catch (const EngineError& e) {
-        Dialogs::message(e.message());
-        return;
-    }
+    ListCommands::edit(*Dm->DbTicket, [this] { openInput(); });
+}
+
+void TFrmTicket::openInput()
+{
     TFrmTicketInput input(this);
     input.exec();
 }
@@ -85,9 +65,5 @@ void TFrmTicket::btnDeleteClick()
         return;
     if (!Dialogs::confirm(Dialogs::Kind::Question, u"입장권을 삭제히시겠습니까?"_s))
         return;
-    try {
-        Dm->DbTicket->remove();
-    } catch (const EngineError& e) {
-        Dialogs::message(e.message());
-    }
+    ListCommands::run([] { Dm->DbTicket->remove(); });
 }

@@ -18,5 +18,6 @@ public:
     void btnDeleteClick();
 
 private:
+    void openInput(); // the row in edit or insert on the input screen
     QTableView* m_grid;
 };

@@ -1,16 +1,14 @@
 #include "TFrmProgram.h"
 
-#include "Dialogs.h"
 #include "Dm.h"
-#include "EngineError.h"
 #include "KeyNavigator.h"
+#include "ListCommands.h"
 #include "ProgramCatalog.h"
 #include "TDataGridModel.h"
 #include "TFrmProgramInPut.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -43,24 +41,15 @@ TFrmProgram::TFrmProgram(QWidget* parent) : QDialog(parent)
     layout->addWidget(DBGrid);
 
     auto* buttons = new QHBoxLayout;
-    const auto button = [&](const QString& name, const QString& caption, const QString& hint,
-                            void (TFrmProgram::*handler)()) {
-        auto* b = new QPushButton(caption);
-        b->setObjectName(name);
-        b->setToolTip(hint);
-        b->setAutoDefault(false);
-        b->setFocusPolicy(Qt::NoFocus);
-        connect(b, &QPushButton::clicked, this, handler);
-        buttons->addWidget(b);
-    };
     buttons->addStretch();
-    button(u"btnAdd"_s, u"추가"_s, u"프로그램을 추가로 등록합니다.\r\n단축키 : INSERT"_s,
-           &TFrmProgram::btnAddClick);
-    button(u"btnEdit"_s, u"수정"_s, u"선택한  프로그램  내용를 수정합니다.\r\n단축키 :Enter"_s,
-           &TFrmProgram::btnEditClick);
-    button(u"btnDelete"_s, u"삭제"_s, u"선택된  프로그램을  삭제합니다.\r\n단축키 : DELETE "_s,
-           &TFrmProgram::btnDeleteClick);
-    button(u"btnClose"_s, u"닫기"_s, u"화면을 닫습니다.\r\n단축키:ESC"_s, &TFrmProgram::btnCloseClick);
+    ListCommands::addButtons(
+        buttons, this,
+        {{u"btnAdd"_s, u"추가"_s, u"프로그램을 추가로 등록합니다.\r\n단축키 : INSERT"_s, [this] { btnAddClick(); }},
+         {u"btnEdit"_s, u"수정"_s, u"선택한  프로그램  내용를 수정합니다.\r\n단축키 :Enter"_s,
+          [this] { btnEditClick(); }},
+         {u"btnDelete"_s, u"삭제"_s, u"선택된  프로그램을  삭제합니다.\r\n단축키 : DELETE "_s,
+          [this] { btnDeleteClick(); }},
+         {u"btnClose"_s, u"닫기"_s, u"화면을 닫습니다.\r\n단축키:ESC"_s, [this] { btnCloseClick(); }}});
     layout->addLayout(buttons);
 
     KeyNavigator::installList(DBGrid, {.add = [this] { btnAddClick(); },
@@ -73,28 +62,16 @@ TFrmProgram::TFrmProgram(QWidget* parent) : QDialog(parent)
 
 void TFrmProgram::btnAddClick()
 {
-    try {
-        if (!ProgramCatalog::appendProgram(*Dm))
-            return;
-    } catch (const EngineError& e) {
-        Dialogs::message(e.message());
-        return;
-    }
-    TFrmProgramInPut input(this);
-    input.exec();
-    DBGrid->setFocus();
+    ListCommands::add([] { return ProgramCatalog::appendProgram(*Dm); }, [this] { openInput(); });
 }
 
 void TFrmProgram::btnEditClick()
 {
-    if (Dm->DbProgram->isEmpty())
-        return;
-    try {
-        Dm->DbProgram->edit();
-    } catch (const EngineError& e) {
-        Dialogs::message(e.message());
-        return;
-    }
+    ListCommands::edit(*Dm->DbProgram, [this] { openInput(); });
+}
+
+void TFrmProgram::openInput()
+{
     TFrmProgramInPut input(this);
     input.exec();
     DBGrid->setFocus();
@@ -102,11 +79,7 @@ void TFrmProgram::btnEditClick()
 
 void TFrmProgram::btnDeleteClick()
 {
-    try {
-        ProgramCatalog::deleteProgram(*Dm);
-    } catch (const EngineError& e) {
-        Dialogs::message(e.message());
-    }
+    ListCommands::run([] { ProgramCatalog::deleteProgram(*Dm); });
     DBGrid->setFocus();
 }
 

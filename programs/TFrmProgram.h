@@ -20,5 +20,6 @@ public:
     void btnCloseClick();
 
 private:
+    void openInput(); // the row in edit or insert on the input screen
     QTableView* DBGrid;
 };
