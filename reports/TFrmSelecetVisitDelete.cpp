@@ -1,56 +1,12 @@
 #include "TFrmSelecetVisitDelete.h"
 
 #include "DateEdit.h"
-#include "KeyNavigator.h"
-
-#include <QFormLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
-TFrmSelecetVisitDelete::TFrmSelecetVisitDelete(QWidget* parent) : QDialog(parent)
+TFrmSelecetVisitDelete::TFrmSelecetVisitDelete(QWidget* parent)
+    : TFrmPeriod(u"자료 삭제 "_s, u"시작일"_s, u"종료일"_s, parent)
 {
-    setWindowTitle(u"자료 삭제 "_s);
-    m_edStart = new TDateEdit(this);
-    m_edStart->setObjectName(u"edStart"_s);
     m_edStart->setEmpty();
-    m_edEnd = new TDateEdit(this);
-    m_edEnd->setObjectName(u"edEnd"_s);
     m_edEnd->setEmpty();
-
-    auto* group = new QGroupBox(u"기간 선택"_s, this);
-    auto* form = new QFormLayout(group);
-    form->addRow(u"시작일"_s, m_edStart);
-    form->addRow(u"종료일"_s, m_edEnd);
-    auto* ok = new QPushButton(u"적용"_s, this);
-    ok->setObjectName(u"btnOk"_s);
-    auto* cancel = new QPushButton(u"취소"_s, this);
-    cancel->setObjectName(u"btnCancel"_s);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(group);
-    layout->addLayout(buttons);
-    // Wide enough for the caption to show whole in the title bar.
-    setMinimumWidth(300);
-
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    KeyNavigator::install(this, KeyNavigator::EnterMovesNext);
-    m_edStart->setFocus();
-}
-
-QString TFrmSelecetVisitDelete::startText() const
-{
-    return m_edStart->text();
-}
-
-QString TFrmSelecetVisitDelete::endText() const
-{
-    return m_edEnd->text();
 }

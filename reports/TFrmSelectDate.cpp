@@ -3,58 +3,13 @@
 #include "Clock.h"
 #include "DateEdit.h"
 #include "Helpers.h"
-#include "KeyNavigator.h"
-
-#include <QFormLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
-TFrmSelectDate::TFrmSelectDate(QWidget* parent) : QDialog(parent)
+TFrmSelectDate::TFrmSelectDate(QWidget* parent) : TFrmPeriod(u"기간설정"_s, u"부터"_s, u"까지"_s, parent)
 {
-    setWindowTitle(u"기간설정"_s);
     const QDate today = Clock::today();
     const QDate first(today.year(), today.month(), 1);
-    m_edStart = new TDateEdit(this);
-    m_edStart->setObjectName(u"edStart"_s);
     m_edStart->setText(DateText(first));
-    m_edEnd = new TDateEdit(this);
-    m_edEnd->setObjectName(u"edEnd"_s);
     m_edEnd->setText(DateText(first.addMonths(1).addDays(-1)));
-
-    auto* group = new QGroupBox(u"기간 선택"_s, this);
-    auto* form = new QFormLayout(group);
-    form->addRow(u"부터"_s, m_edStart);
-    form->addRow(u"까지"_s, m_edEnd);
-    auto* ok = new QPushButton(u"적용"_s, this);
-    ok->setObjectName(u"btnOk"_s);
-    auto* cancel = new QPushButton(u"취소"_s, this);
-    cancel->setObjectName(u"btnCancel"_s);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(group);
-    layout->addLayout(buttons);
-    // Wide enough for the caption to show whole in the title bar.
-    setMinimumWidth(300);
-
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    KeyNavigator::install(this, KeyNavigator::EnterMovesNext);
-    m_edStart->setFocus();
-}
-
-QString TFrmSelectDate::startText() const
-{
-    return m_edStart->text();
-}
-
-QString TFrmSelectDate::endText() const
-{
-    return m_edEnd->text();
 }

@@ -1,19 +1,11 @@
 #pragma once
 
-#include <QDialog>
-
-class TDateEdit;
+#include "TFrmPeriod.h"
 
 // "기간설정": the period a report covers, the current month to start with.
-class TFrmSelectDate : public QDialog
+class TFrmSelectDate : public TFrmPeriod
 {
     Q_OBJECT
 public:
     explicit TFrmSelectDate(QWidget* parent = nullptr);
-    QString startText() const;
-    QString endText() const;
-
-private:
-    TDateEdit* m_edStart;
-    TDateEdit* m_edEnd;
 };
