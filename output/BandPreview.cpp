@@ -45,7 +45,8 @@ void show(const TBandLayout& layout, TRowSource& rows, const QString& title, QWi
     QProgressDialog progress(u"출력할 쪽을 만들고 있습니다."_s, u"취소"_s, 0, std::max(total, 0), parent);
     progress.setWindowTitle(title);
     progress.setMinimumWidth(420); // the report's title shows whole
-    progress.setWindowModality(Qt::WindowModal);
+    // The preview is open behind it: nothing but "취소" takes input while the pages are being made.
+    progress.setWindowModality(Qt::ApplicationModal);
     progress.setMinimumDuration(500);
     progress.setAutoReset(false);
     progress.setValue(0);
