@@ -81,35 +81,25 @@ TFrmCustomer::TFrmCustomer(CustomerHooks hooks, QWidget* parent)
     m_fJancount = members->fieldIndex(u"Jancount"_s);
     m_fGono = members->fieldIndex(u"Gono"_s);
     m_fMemo = members->fieldIndex(u"Memo"_s);
-    // A grid asks for the colour cell by cell; the rule reads four values of the row, so the row's colour
-    // is kept until the grid moves on to another row or the rows change.
+    // The grid's model keeps a row's colour while the grid paints the row's cells.
     m_custModel->setRowForeground([this](int row) -> QVariant {
-        if (row != m_colourRow) {
-            TTable* t = Dm->DbGomast;
-            m_colourRow = row;
-            const auto text = [&](int field) {
-                const QVariant* v = t->rowValueAt(row, field);
-                return v ? v->toString() : QString();
-            };
-            const QVariant* jancount = t->rowValueAt(row, m_fJancount);
-            switch (memberRowColour(text(m_fGubun), text(m_fStart), text(m_fEnd),
-                                    jancount ? jancount->toDouble() : 0.0, m_today)) {
-            case MemberRowColour::Blue:
-                m_colour = QColor(Qt::blue);
-                break;
-            case MemberRowColour::Red:
-                m_colour = QColor(Qt::red);
-                break;
-            case MemberRowColour::Normal:
-                m_colour = QVariant();
-                break;
-            }
+        TTable* t = Dm->DbGomast;
+        const auto text = [&](int field) {
+            const QVariant* v = t->gridValueAt(row, field);
+            return v ? v->toString() : QString();
+        };
+        const QVariant* jancount = t->gridValueAt(row, m_fJancount);
+        switch (memberRowColour(text(m_fGubun), text(m_fStart), text(m_fEnd),
+                                jancount ? jancount->toDouble() : 0.0, m_today)) {
+        case MemberRowColour::Blue:
+            return QColor(Qt::blue);
+        case MemberRowColour::Red:
+            return QColor(Qt::red);
+        case MemberRowColour::Normal:
+            break;
         }
-        return m_colour;
+        return {};
     });
-    for (auto signal : {&TDataSet::rowsReset, &TDataSet::stateChanged, &TDataSet::afterPost})
-        connect(members, signal, this, [this] { m_colourRow = -1; });
-    connect(members, &TDataSet::rowChanged, this, [this] { m_colourRow = -1; });
     for (auto signal : {&TDataSet::afterScroll, &TDataSet::afterPost, &TDataSet::afterCancel,
                         &TDataSet::afterDelete, &TDataSet::rowsReset}) {
         connect(members, signal, this, &TFrmCustomer::updatePanel);
@@ -716,8 +706,7 @@ void TFrmCustomer::setToday(const QString& today)
     if (today == m_today)
         return;
     m_today = today;
-    m_colourRow = -1;
-    DBGridCust->viewport()->update();
+    m_custModel->recolour();
 }
 
 // Counts

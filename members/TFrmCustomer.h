@@ -105,8 +105,6 @@ private:
     bool m_activated = false;
     bool m_saved = false;
     QString m_today;
-    int m_colourRow = -1;
-    QVariant m_colour; // of row m_colourRow: the text colour, or none
 
     QTabWidget* PageControl = nullptr;
     QWidget* m_memberPage = nullptr;

@@ -201,19 +201,22 @@ bool shownAsStored(const QVariant& v, const FieldDef& d)
 
 QVariant TDataSet::displayValue(int pos, int field)
 {
-    const QVariant* at = rowValueAt(pos, field);
+    const QVariant* at = gridValueAt(pos, field);
     if (at && shownAsStored(*at, fieldDef(field)))
         return *at;
-    return displayText(pos, field);
+    return textOf(at, fieldDef(field));
 }
 
 QString TDataSet::displayText(int pos, int field)
 {
-    const QVariant* at = rowValueAt(pos, field);
+    return textOf(rowValueAt(pos, field), fieldDef(field));
+}
+
+QString TDataSet::textOf(const QVariant* at, const FieldDef& d)
+{
     if (!at)
         return {};
     const QVariant& v = *at;
-    const FieldDef& d = fieldDef(field);
     // Most cells of a grid are plain text: shown as stored (a null one is empty) without the general
     // conversion a grid would otherwise pay for on every cell it paints.
     if (shownAsStored(v, d))

@@ -89,6 +89,11 @@ public:
     // The same without a copy, for grids asking for every cell; nullptr when there is no such value. Valid
     // until the dataset reads or changes rows.
     virtual const QVariant* rowValueAt(int pos, int field) = 0;
+    // A value a grid shows: a component may read the rows a grid scrolls through with only the fields
+    // grids show (see showFields); any other read of the row reads it whole.
+    virtual const QVariant* gridValueAt(int pos, int field) { return rowValueAt(pos, field); }
+    // Grids tell which fields they show; the fields of all grids on the component count.
+    virtual void showFields(const QList<int>& fields) { Q_UNUSED(fields); }
     QString displayText(int pos, int field);
     // The same as a value for a grid cell: text shown as stored comes back as the stored value itself.
     QVariant displayValue(int pos, int field);
@@ -110,6 +115,8 @@ Q_SIGNALS:
     void rowChanged(int pos);
 
 protected:
+    // The display text of a value of field `d` (none: empty).
+    static QString textOf(const QVariant* at, const FieldDef& d);
     // Leaving the current row posts a pending edit, as the desk expects.
     virtual void checkBrowseMode() {}
     virtual QVariant currentValue(int field) const = 0;

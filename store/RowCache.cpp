@@ -1,12 +1,22 @@
 #include "RowCache.h"
 
-const QVariantList* TRowCache::find(qint64 key) const
+const QVariantList* TRowCache::find(qint64 key, bool* partial) const
 {
     const auto it = m_slotOf.constFind(key);
-    return it == m_slotOf.cend() ? nullptr : &m_rows[*it];
+    if (it == m_slotOf.cend())
+        return nullptr;
+    if (partial)
+        *partial = m_partial[*it];
+    return &m_rows[*it];
 }
 
-QVariantList& TRowCache::slotFor(qint64 key, int fields)
+bool TRowCache::containsWhole(qint64 key) const
+{
+    const auto it = m_slotOf.constFind(key);
+    return it != m_slotOf.cend() && !m_partial[*it];
+}
+
+QVariantList& TRowCache::slotFor(qint64 key, int fields, bool partial, bool* wasPartial)
 {
     int slot = m_slotOf.value(key, -1);
     if (slot < 0) {
@@ -16,6 +26,7 @@ QVariantList& TRowCache::slotFor(qint64 key, int fields)
         if (slot == m_rows.size()) {
             m_rows.append(QVariantList());
             m_keyOf.append(-1);
+            m_partial.append(false);
         } else if (m_keyOf[slot] >= 0) {
             m_slotOf.remove(m_keyOf[slot]);
         }
@@ -23,6 +34,9 @@ QVariantList& TRowCache::slotFor(qint64 key, int fields)
         m_slotOf.insert(key, slot);
     }
     QVariantList& row = m_rows[slot];
+    if (wasPartial)
+        *wasPartial = m_partial[slot] && row.size() == fields;
+    m_partial[slot] = partial;
     row.resize(fields);
     return row;
 }

@@ -140,6 +140,7 @@ void TTable::open()
                             quoted(m_def->name) + u" WHERE "_s + quoted(m_keyColumn) + u" = ?"_s)) {
         throw EngineError(sqlError(m_rowQuery));
     }
+    prepareShownRead();
     setState(State::Browse);
     if (m_master) {
         m_linkValue = masterLinkValue();
@@ -169,6 +170,8 @@ void TTable::close()
     m_blockQuery = QSqlQuery();
     m_rangeQuery = QSqlQuery();
     m_rowQuery = QSqlQuery();
+    m_rangeShownQuery = QSqlQuery();
+    m_readShown = false;
     m_statements.clear();
     m_pos = -1;
     m_eof = m_bof = true;
@@ -317,6 +320,7 @@ void TTable::clearCache()
     m_cache.clear();
     m_hotPos = -1;
     m_hotRow = nullptr;
+    m_hotPartial = false;
 }
 
 void TTable::uncache(qint64 key)
@@ -324,23 +328,26 @@ void TTable::uncache(qint64 key)
     m_cache.remove(key);
     m_hotPos = -1;
     m_hotRow = nullptr;
+    m_hotPartial = false;
 }
 
-void TTable::fetchRows(int pos, int count)
+void TTable::fetchRows(int pos, int count, Read read)
 {
     // Filling slots may move the cached rows in memory.
     m_hotPos = -1;
     m_hotRow = nullptr;
+    m_hotPartial = false;
+    const bool shownOnly = read == Read::Shown && m_readShown && count > 1;
     QVector<qint64> wanted;
     for (int p = pos; p < m_keys.count() && wanted.size() < count; ++p) {
         const qint64 key = m_keys.at(p);
-        if (!m_cache.contains(key))
+        if (shownOnly ? !m_cache.contains(key) : !m_cache.containsWhole(key))
             wanted.append(key);
     }
     if (wanted.isEmpty())
         return;
     const int n = int(m_fields.size());
-    const auto read = [this, n](QSqlQuery& q) {
+    const auto readWhole = [this, n](QSqlQuery& q) {
         if (!q.exec())
             throw EngineError(sqlError(q));
         while (q.next()) {
@@ -352,15 +359,37 @@ void TTable::fetchRows(int pos, int count)
     };
     if (wanted.size() == 1) {
         m_rowQuery.bindValue(0, wanted[0]);
-        read(m_rowQuery);
+        readWhole(m_rowQuery);
         return;
     }
-    // Rows on in key order (a grid in the primary order reading on) come as one range of keys.
+    // Rows on in key order (a grid in the primary order reading on) come as one range of keys; for a grid,
+    // with the fields grids show only (a member grid shows two thirds of the member's fields).
     if (std::is_sorted(wanted.cbegin(), wanted.cend()) &&
         wanted.last() - wanted.first() < 2 * qint64(wanted.size())) {
+        if (shownOnly) {
+            QSqlQuery& q = m_rangeShownQuery;
+            q.bindValue(0, wanted.first());
+            q.bindValue(1, wanted.last());
+            if (!q.exec())
+                throw EngineError(sqlError(q));
+            while (q.next()) {
+                bool wasPartial = false;
+                QVariantList& row = m_cache.slotFor(q.value(0).toLongLong(), n, true, &wasPartial);
+                for (int c = 0; c < m_shownFields.size(); ++c)
+                    row[m_shownFields[c]] = q.value(c + 1);
+                if (!wasPartial) {
+                    for (int i = 0; i < n; ++i) {
+                        if (!m_shown[i])
+                            row[i] = QVariant();
+                    }
+                }
+            }
+            q.finish();
+            return;
+        }
         m_rangeQuery.bindValue(0, wanted.first());
         m_rangeQuery.bindValue(1, wanted.last());
-        read(m_rangeQuery);
+        readWhole(m_rangeQuery);
         return;
     }
     // In any other order, blocks of keys.
@@ -369,24 +398,25 @@ void TTable::fetchRows(int pos, int count)
             const qsizetype k = start + i;
             m_blockQuery.bindValue(i, k < wanted.size() ? QVariant(wanted[k]) : QVariant(qint64(-1)));
         }
-        read(m_blockQuery);
+        readWhole(m_blockQuery);
     }
 }
 
-const QVariantList* TTable::row(int pos)
+const QVariantList* TTable::row(int pos, Read read)
 {
     // A grid asks for the cells of one row one after another.
-    if (pos == m_hotPos && m_hotRow)
+    if (pos == m_hotPos && m_hotRow && (read == Read::Shown || !m_hotPartial))
         return m_hotRow;
     const qint64 key = m_keys.at(pos);
     if (key < 0)
         return nullptr;
-    const QVariantList* found = m_cache.find(key);
-    if (!found) {
+    bool partial = false;
+    const QVariantList* found = m_cache.find(key, &partial);
+    if (!found || (partial && read == Read::Whole)) {
         // A jump reads just its row; reading on from it (a grid, a loop over the rows) reads in blocks.
-        fetchRows(pos, pos == m_lastFetched + 1 ? ReadOnRows : 1);
+        fetchRows(pos, pos == m_lastFetched + 1 ? ReadOnRows : 1, read);
         m_lastFetched = pos;
-        found = m_cache.find(key);
+        found = m_cache.find(key, &partial);
         if (!found)
             return nullptr; // removed behind this component's back
     } else if (pos == m_lastFetched + 1) {
@@ -394,7 +424,57 @@ const QVariantList* TTable::row(int pos)
     }
     m_hotPos = pos;
     m_hotRow = found;
+    m_hotPartial = partial;
     return m_hotRow;
+}
+
+const QVariant* TTable::gridValueAt(int pos, int field)
+{
+    if (field < 0 || field >= m_shown.size() || !m_shown[field])
+        return rowValueAt(pos, field);
+    const QVariantList* r =
+        (state() == State::Edit || state() == State::Insert) && pos == m_pos ? &m_buffer : row(pos, Read::Shown);
+    return r && field < r->size() ? &r->at(field) : nullptr;
+}
+
+void TTable::showFields(const QList<int>& fields)
+{
+    QVector<bool> shown = m_shown;
+    shown.resize(m_fields.size());
+    for (int f : fields) {
+        if (f >= 0 && f < shown.size())
+            shown[f] = true;
+    }
+    if (shown == m_shown)
+        return;
+    m_shown = shown;
+    clearCache(); // rows read for the old set may lack a field now shown
+    if (active())
+        prepareShownRead();
+}
+
+void TTable::prepareShownRead()
+{
+    m_rangeShownQuery = QSqlQuery();
+    m_readShown = false;
+    QStringList columns;
+    m_shownFields.clear();
+    for (int i = 0; i < m_shown.size(); ++i) {
+        if (m_shown[i]) {
+            columns << quoted(m_fields[i].name);
+            m_shownFields << i;
+        }
+    }
+    // Worth it only when grids leave fields out.
+    if (columns.isEmpty() || columns.size() == m_fields.size())
+        return;
+    QSqlQuery q(m_db.connection());
+    q.setForwardOnly(true);
+    if (!q.prepare(u"SELECT "_s + quoted(m_keyColumn) + u", "_s + columns.join(u", "_s) + u" FROM "_s +
+                   quoted(m_def->name) + u" WHERE "_s + quoted(m_keyColumn) + u" BETWEEN ? AND ?"_s))
+        throw EngineError(sqlError(q));
+    m_rangeShownQuery = std::move(q);
+    m_readShown = true;
 }
 
 const QVariant* TTable::rowValueAt(int pos, int field)

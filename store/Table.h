@@ -38,6 +38,8 @@ public:
     void refresh() override;
     int recordCount() override;
     const QVariant* rowValueAt(int pos, int field) override;
+    const QVariant* gridValueAt(int pos, int field) override;
+    void showFields(const QList<int>& fields) override;
 
     void append();
     void edit();
@@ -105,8 +107,11 @@ private:
     // Tells grids and details that the rows are new, runs `between`, then moves to `pos` (atEnd: as last()).
     void announceRows(int pos, bool atEnd = false, const std::function<void()>& between = {});
     int positionOf(qint64 key);
-    const QVariantList* row(int pos);
-    void fetchRows(int pos, int count);
+    // Whole: every field of the row; Shown: at least the fields grids show.
+    enum class Read { Whole, Shown };
+    const QVariantList* row(int pos, Read read = Read::Whole);
+    void fetchRows(int pos, int count, Read read = Read::Whole);
+    void prepareShownRead();
     void clearCache();
     void uncache(qint64 key);
     QVariant normalized(int field, const QVariant& value) const;
@@ -135,6 +140,11 @@ private:
     TRowCache m_cache;
     int m_hotPos = -1; // the row last read, kept at hand while the cache is unchanged
     const QVariantList* m_hotRow = nullptr;
+    bool m_hotPartial = false;
+    QVector<bool> m_shown;      // by field: shown by a grid
+    QList<int> m_shownFields;   // the same as a list, in the order the shown read gives them
+    QSqlQuery m_rangeShownQuery; // a stretch of rows with the shown fields
+    bool m_readShown = false;    // grids leave fields out: their stretches are read with the shown ones
     QSqlQuery m_blockQuery;
     QSqlQuery m_rangeQuery;
     QSqlQuery m_rowQuery;

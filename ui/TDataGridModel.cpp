@@ -13,10 +13,12 @@ TDataGridModel::TDataGridModel(TDataSource* source, QObject* parent)
     connect(ds, &TDataSet::afterOpen, this, [this] { reset(); });
     connect(ds, &TDataSet::afterClose, this, [this] { reset(); });
     connect(ds, &TDataSet::rowChanged, this, [this](int pos) {
+        m_colourRow = -1;
         if (m_source->enabled() && pos >= 0 && pos < m_rows && !m_columns.isEmpty())
             Q_EMIT dataChanged(index(pos, 0), index(pos, int(m_columns.size()) - 1));
     });
     connect(ds, &TDataSet::stateChanged, this, [this] {
+        m_colourRow = -1;
         TDataSet* d = dataSet();
         if (m_source->enabled() && d->recNo() >= 0 && d->recNo() < m_rows && !m_columns.isEmpty())
             Q_EMIT dataChanged(index(d->recNo(), 0), index(d->recNo(), int(m_columns.size()) - 1));
@@ -38,6 +40,7 @@ TDataSet* TDataGridModel::dataSet() const
 
 void TDataGridModel::reset(Reset how)
 {
+    m_colourRow = -1;
     if (!m_source->enabled())
         return;
     TDataSet* ds = dataSet();
@@ -46,6 +49,7 @@ void TDataGridModel::reset(Reset how)
         if (!ds->fieldDef(i).hidden)
             columns << i;
     }
+    ds->showFields(columns);
     const int rows = ds->active() ? ds->fetchedCount() : 0;
     if (how == Reset::Whole || columns != m_columns || m_columns.isEmpty()) {
         beginResetModel();
@@ -71,6 +75,14 @@ void TDataGridModel::reset(Reset how)
     if (m_rows > 0)
         Q_EMIT dataChanged(index(0, 0), index(m_rows - 1, int(m_columns.size()) - 1));
     syncViewToDataSet();
+}
+
+void TDataGridModel::recolour()
+{
+    m_colourRow = -1;
+    if (m_rows > 0 && !m_columns.isEmpty())
+        Q_EMIT dataChanged(index(0, 0), index(m_rows - 1, int(m_columns.size()) - 1),
+                           {Qt::BackgroundRole, Qt::ForegroundRole});
 }
 
 int TDataGridModel::fieldIndexOfColumn(int column) const
@@ -116,9 +128,15 @@ QVariant TDataGridModel::data(const QModelIndex& index, int role) const
         return ds->fieldDef(field).isNumeric() ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
                                                : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
     case Qt::BackgroundRole:
-        return m_rowBrush ? m_rowBrush(index.row()) : QVariant();
     case Qt::ForegroundRole:
-        return m_rowForeground ? m_rowForeground(index.row()) : QVariant();
+        if (!m_rowBrush && !m_rowForeground)
+            return {};
+        if (index.row() != m_colourRow) {
+            m_colourRow = index.row();
+            m_background = m_rowBrush ? m_rowBrush(m_colourRow) : QVariant();
+            m_foreground = m_rowForeground ? m_rowForeground(m_colourRow) : QVariant();
+        }
+        return role == Qt::BackgroundRole ? m_background : m_foreground;
     default:
         return {};
     }

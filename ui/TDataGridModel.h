@@ -33,9 +33,19 @@ public:
     void fetchMore(const QModelIndex& parent) override;
 
     // Screens colour rows (member status, for instance): a function from dataset row to background.
-    void setRowBrush(std::function<QVariant(int row)> brush) { m_rowBrush = std::move(brush); }
+    void setRowBrush(std::function<QVariant(int row)> brush)
+    {
+        m_rowBrush = std::move(brush);
+        m_colourRow = -1;
+    }
     // Or the text colour of a row, where the background stays the grid's own.
-    void setRowForeground(std::function<QVariant(int row)> colour) { m_rowForeground = std::move(colour); }
+    void setRowForeground(std::function<QVariant(int row)> colour)
+    {
+        m_rowForeground = std::move(colour);
+        m_colourRow = -1;
+    }
+    // A screen whose colour rule changed outside the rows (a new day) has the rows coloured again.
+    void recolour();
 
 private:
     // Whole: the view starts again (a dataset opened, closed or released). RowsOnly: other rows under the
@@ -52,4 +62,8 @@ private:
     bool m_announcing = false; // rows coming or going after the dataset changed them
     std::function<QVariant(int)> m_rowBrush;
     std::function<QVariant(int)> m_rowForeground;
+    // The colours of the row last asked for: a grid asks for them cell by cell.
+    mutable int m_colourRow = -1;
+    mutable QVariant m_background;
+    mutable QVariant m_foreground;
 };

@@ -462,6 +462,54 @@ private Q_SLOTS:
         QCOMPARE(column(visits, u"Incount"_s), counts);
     }
 
+    // A grid scrolling through the rows has them read with the fields grids show; anything else that reads
+    // such a row (a field of another column, an edit, a loop over the rows) gets it whole, and an edit of it
+    // keeps the fields the grid never read.
+    void rowsReadForAGridAreWholeWhenNeeded()
+    {
+        {
+            TTransaction tx(*db);
+            for (int i = 0; i < 1000; ++i)
+                db->exec(u"INSERT INTO GoMast (Gono, Name, HandPhone, Memo) VALUES (?, ?, ?, ?)"_s,
+                         {u"%1"_s.arg(i, 5, 10, QLatin1Char('0')), u"이름%1"_s.arg(i), u"010-%1"_s.arg(i),
+                          u"메모%1"_s.arg(i)});
+            tx.commit();
+        }
+        TTable t(*db, u"GoMast"_s);
+        t.showFields({t.fieldIndex(u"Gono"_s), t.fieldIndex(u"Name"_s)});
+        t.open();
+        const int name = t.fieldIndex(u"Name"_s);
+        const int phone = t.fieldIndex(u"HandPhone"_s);
+        for (int pos = 0; pos < 1000; ++pos) {
+            const QVariant* v = t.gridValueAt(pos, name);
+            QVERIFY(v);
+            QCOMPARE(v->toString(), u"이름%1"_s.arg(pos));
+        }
+        for (int pos = 700; pos < 1000; pos += 37) { // rows the grid has read, asked for another field
+            const QVariant* v = t.rowValueAt(pos, phone);
+            QVERIFY(v);
+            QCOMPARE(v->toString(), u"010-%1"_s.arg(pos));
+            QCOMPARE(t.gridValueAt(pos, name)->toString(), u"이름%1"_s.arg(pos));
+        }
+        (void)t.gridValueAt(900, name);
+        t.moveTo(901);
+        QCOMPARE(t.field(u"Memo"_s).asString(), u"메모901"_s);
+        t.edit();
+        t.field(u"Name"_s).setAsString(u"바뀐 이름"_s);
+        t.post();
+        QCOMPARE(db->scalar(u"SELECT HandPhone || '/' || Memo || '/' || Name FROM GoMast WHERE Gono = '00901'"_s)
+                     .toString(),
+                 u"010-901/메모901/바뀐 이름"_s);
+        for (int pos = 0; pos < 1000; ++pos)
+            (void)t.gridValueAt(pos, name);
+        int n = 0;
+        for (t.first(); !t.eof(); t.next()) {
+            QCOMPARE(t.field(u"HandPhone"_s).asString(), u"010-%1"_s.arg(n));
+            ++n;
+        }
+        QCOMPARE(n, 1000);
+    }
+
     // A change of order posts what is being edited, as moving to another row does.
     void orderChangePostsEdit()
     {
