@@ -78,15 +78,31 @@ QString withoutTrailingOrder(const QString& sql)
 // The statement that counts the rows of `sql`. A whole table ("SELECT * FROM Gomast") is counted on the
 // table itself, which the engine does from its pages; wrapped as a subquery it would step through every
 // row of an index instead.
-QString countSql(const QString& sql)
+// The table of a statement that is a whole table ("SELECT * FROM Gomast"), else empty.
+QString wholeTableOf(const QString& sql)
 {
     static const QRegularExpression wholeTable(
         uR"(^\s*SELECT\s+\*\s+FROM\s+("?[A-Za-z_][A-Za-z0-9_]*"?)\s*;?\s*$)"_s,
         QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = wholeTable.match(sql);
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+QString countSql(const QString& sql)
+{
     const QString unordered = withoutTrailingOrder(sql);
-    if (const QRegularExpressionMatch m = wholeTable.match(unordered); m.hasMatch())
-        return u"SELECT COUNT(*) FROM "_s + m.captured(1);
+    if (const QString table = wholeTableOf(unordered); !table.isEmpty())
+        return u"SELECT COUNT(*) FROM "_s + table;
     return u"SELECT COUNT(*) FROM ("_s + unordered + u')';
+}
+
+// The statement reading `sql`'s rows a block at a time (its limit and offset bound last). A whole table is
+// read from the table itself: through a subquery the engine prepares and steps more.
+QString blockSql(const QString& sql)
+{
+    if (const QString table = wholeTableOf(sql); !table.isEmpty())
+        return u"SELECT * FROM "_s + table + u" LIMIT ? OFFSET ?"_s;
+    return u"SELECT * FROM ("_s + sql + u") LIMIT ? OFFSET ?"_s;
 }
 
 } // namespace
@@ -312,7 +328,7 @@ void TQuery::openOnDemand()
     prepareAndRun(count, countSql(m_translated.sql));
     m_total = count.next() ? count.value(0).toInt() : 0;
     count.finish();
-    m_blockSql = u"SELECT * FROM ("_s + m_translated.sql + u") LIMIT ? OFFSET ?"_s;
+    m_blockSql = blockSql(m_translated.sql);
     // The first screen asks for its block only, so an ordered result keeps just the first rows while
     // sorting; reading on starts the statement again without a limit.
     m_query = QSqlQuery(m_db.connection());
