@@ -60,7 +60,8 @@ void TFrmRestore::btnRestoreClick()
     if (running() || !Dm)
         return;
     // Yes replaces every table of the desk: Enter alone answers No.
-    if (!Dialogs::confirm(Dialogs::Question{Dialogs::Kind::Question, windowTitle(), RestoreJob::confirmText(), true}))
+    const Dialogs::Question question{Dialogs::Kind::Question, windowTitle(), RestoreJob::confirmText(), true};
+    if (!Dialogs::confirm(question))
         return;
     const QString archive = chooseArchive();
     if (archive.isEmpty())

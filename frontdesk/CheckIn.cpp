@@ -52,7 +52,6 @@ qint64 wholeDays(const QDate& from, const QDate& to)
     return TDTCalc(QDateTime(from, QTime(0, 0)), QDateTime(to, QTime(0, 0))).days();
 }
 
-
 QString remainingText(double value)
 {
     const QString count = QString::number(value, 'f', value == std::floor(value) ? 0 : 2);

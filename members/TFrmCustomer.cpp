@@ -332,8 +332,8 @@ QWidget* TFrmCustomer::buildMemberPanel()
         e->setReadOnly(true);
         e->setFocusPolicy(Qt::ClickFocus);
         e->setFixedHeight(rowHeight);
-        m_panelFields.append({Dm->DbGomast->fieldIndex(fieldName), e,
-                              fieldName == u"RacaNo1"_s || fieldName == u"RacaNo2"_s});
+        m_panelFields.append(
+            {Dm->DbGomast->fieldIndex(fieldName), e, fieldName == u"RacaNo1"_s || fieldName == u"RacaNo2"_s});
         return e;
     };
     auto label = [](const QString& text) {

@@ -31,8 +31,10 @@ TFrmDamdang::TFrmDamdang(QWidget* parent) : QDialog(parent)
     buttons->addStretch();
     ListCommands::addButtons(
         buttons, this,
-        {{u"btnNew"_s, u"신규"_s, u"담당자를 신규로 등록합니다.\r\n단축키 : INSERT"_s, [this] { btnNewClick(); }},
-         {u"btnEdit"_s, u"수정"_s, u"선택한 담당자 정보를 수정합니다.\r\n단축키 :Enter"_s, [this] { btnEditClick(); }},
+        {{u"btnNew"_s, u"신규"_s, u"담당자를 신규로 등록합니다.\r\n단축키 : INSERT"_s,
+          [this] { btnNewClick(); }},
+         {u"btnEdit"_s, u"수정"_s, u"선택한 담당자 정보를 수정합니다.\r\n단축키 :Enter"_s,
+          [this] { btnEditClick(); }},
          {u"btnDelete"_s, u"삭제"_s, u"선택된 담당자를  삭제합니다.\r\n단축키 : DELETE "_s,
           [this] { btnDeleteClick(); }},
          {u"btnClose"_s, u"닫기"_s, u"화면을 닫습니다.\r\n단축키:ESC"_s, [this] { btnCloseClick(); }}});

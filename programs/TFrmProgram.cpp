@@ -44,7 +44,8 @@ TFrmProgram::TFrmProgram(QWidget* parent) : QDialog(parent)
     buttons->addStretch();
     ListCommands::addButtons(
         buttons, this,
-        {{u"btnAdd"_s, u"추가"_s, u"프로그램을 추가로 등록합니다.\r\n단축키 : INSERT"_s, [this] { btnAddClick(); }},
+        {{u"btnAdd"_s, u"추가"_s, u"프로그램을 추가로 등록합니다.\r\n단축키 : INSERT"_s,
+          [this] { btnAddClick(); }},
          {u"btnEdit"_s, u"수정"_s, u"선택한  프로그램  내용를 수정합니다.\r\n단축키 :Enter"_s,
           [this] { btnEditClick(); }},
          {u"btnDelete"_s, u"삭제"_s, u"선택된  프로그램을  삭제합니다.\r\n단축키 : DELETE "_s,

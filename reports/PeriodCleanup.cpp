@@ -88,7 +88,10 @@ int run(TDm& dm, Command command, const QString& start, const QString& end)
 
 bool confirmAndRun(TDm& dm, Command command, const QString& start, const QString& end)
 {
-    if (!Dialogs::confirm(confirmationKind(command), confirmationText(command, start, end)))
+    // A period of rows goes for good: Enter alone answers No.
+    const Dialogs::Question question{
+        confirmationKind(command), {}, confirmationText(command, start, end), true};
+    if (!Dialogs::confirm(question))
         return false;
     run(dm, command, start, end);
     return true;

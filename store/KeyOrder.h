@@ -44,7 +44,8 @@ private:
     int m_stretch = 0;
     bool m_complete = true;
     bool m_headRead = true;
-    int m_headKnown = 0; // while the first stretch is not read: how many of its keys are (given with the rows)
+    int m_headKnown =
+        0; // while the first stretch is not read: how many of its keys are (given with the rows)
     int m_tailAsked = 0; // keys asked for from the end (0: none yet)
     bool m_positionsValid = false;
     int m_lookups = 0; // on the whole list since it changed

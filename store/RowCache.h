@@ -28,6 +28,6 @@ private:
     QVector<QVariantList> m_rows;
     QVector<qint64> m_keyOf; // -1: free
     QVector<bool> m_partial;
-    int m_next = 0;          // the slot a new row takes: free ones first, then round again
+    int m_next = 0; // the slot a new row takes: free ones first, then round again
     int m_capacity;
 };

@@ -432,8 +432,9 @@ const QVariant* TTable::gridValueAt(int pos, int field)
 {
     if (field < 0 || field >= m_shown.size() || !m_shown[field])
         return rowValueAt(pos, field);
-    const QVariantList* r =
-        (state() == State::Edit || state() == State::Insert) && pos == m_pos ? &m_buffer : row(pos, Read::Shown);
+    const QVariantList* r = (state() == State::Edit || state() == State::Insert) && pos == m_pos
+                                ? &m_buffer
+                                : row(pos, Read::Shown);
     return r && field < r->size() ? &r->at(field) : nullptr;
 }
 

@@ -141,8 +141,8 @@ private:
     int m_hotPos = -1; // the row last read, kept at hand while the cache is unchanged
     const QVariantList* m_hotRow = nullptr;
     bool m_hotPartial = false;
-    QVector<bool> m_shown;      // by field: shown by a grid
-    QList<int> m_shownFields;   // the same as a list, in the order the shown read gives them
+    QVector<bool> m_shown;       // by field: shown by a grid
+    QList<int> m_shownFields;    // the same as a list, in the order the shown read gives them
     QSqlQuery m_rangeShownQuery; // a stretch of rows with the shown fields
     bool m_readShown = false;    // grids leave fields out: their stretches are read with the shown ones
     QSqlQuery m_blockQuery;

@@ -246,11 +246,13 @@ private Q_SLOTS:
         {
             TTransaction tx(dm->Database);
             for (int i = 0; i < 10001; ++i)
-                dm->Database.exec(u"INSERT INTO Visit (Gono, Name, InDate) VALUES ('1', '다', '2026-12-01')"_s);
+                dm->Database.exec(
+                    u"INSERT INTO Visit (Gono, Name, InDate) VALUES ('1', '다', '2026-12-01')"_s);
             tx.commit();
         }
         int previews = 0;
-        BandPreview::setPresenter([&previews](const TBandLayout&, TRowSource&, const QString&) { ++previews; });
+        BandPreview::setPresenter(
+            [&previews](const TBandLayout&, TRowSource&, const QString&) { ++previews; });
         auto small = open(101, u"회원 등록 현황"_s);
         QVERIFY(small);
         Dialogs::clearShown();

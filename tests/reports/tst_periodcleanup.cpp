@@ -68,6 +68,7 @@ private Q_SLOTS:
         Dialogs::queueConfirm(false);
         QVERIFY(!PeriodCleanup::confirmAndRun(*dm, Command(command), u"2026-02-01"_s, QString()));
         QCOMPARE(Dialogs::shown().last().text, text);
+        QVERIFY(Dialogs::shown().last().defaultNo);
         QCOMPARE(Dialogs::shown().last().kind, Command(command) == Command::CustomerSale
                                                    ? Dialogs::Kind::Question
                                                    : Dialogs::Kind::Warning);

@@ -271,7 +271,8 @@ private Q_SLOTS:
     {
         TTransaction tx(dm->Database);
         for (int i = 0; i < 3000; ++i)
-            dm->Database.exec(u"INSERT INTO Visit (Incount, InDate) VALUES (?, '2026-12-01')"_s, {(i * 7919) % 3000});
+            dm->Database.exec(u"INSERT INTO Visit (Incount, InDate) VALUES (?, '2026-12-01')"_s,
+                              {(i * 7919) % 3000});
         tx.commit();
         TQuery& q = *dm->QrAnalyze;
         q.setReadOnDemand(true);

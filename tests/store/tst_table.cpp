@@ -497,9 +497,10 @@ private Q_SLOTS:
         t.edit();
         t.field(u"Name"_s).setAsString(u"바뀐 이름"_s);
         t.post();
-        QCOMPARE(db->scalar(u"SELECT HandPhone || '/' || Memo || '/' || Name FROM GoMast WHERE Gono = '00901'"_s)
-                     .toString(),
-                 u"010-901/메모901/바뀐 이름"_s);
+        QCOMPARE(
+            db->scalar(u"SELECT HandPhone || '/' || Memo || '/' || Name FROM GoMast WHERE Gono = '00901'"_s)
+                .toString(),
+            u"010-901/메모901/바뀐 이름"_s);
         for (int pos = 0; pos < 1000; ++pos)
             (void)t.gridValueAt(pos, name);
         int n = 0;
