@@ -2,17 +2,12 @@
 
 #include "Dialogs.h"
 #include "Dm.h"
-#include "KeyNavigator.h"
 #include "ListCommands.h"
 #include "SaleCatalogue.h"
-#include "TDataGridModel.h"
 #include "TFrmSangpumInput.h"
 
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QTableView>
-#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -20,29 +15,17 @@ TFrmSangPum::TFrmSangPum(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(u"상품등록"_s);
     resize(520, 420);
-    auto* layout = new QVBoxLayout(this);
-    auto* buttons = new QHBoxLayout;
-    ListCommands::addButtons(buttons, this,
-                             {{{}, u"추가"_s, {}, [this] { btnAddClick(); }},
-                              {{}, u"수정"_s, {}, [this] { btnEditClick(); }},
-                              {{}, u"삭제"_s, {}, [this] { btnDeleteClick(); }},
-                              {{}, u"검색"_s, {}, [this] { btnSearchClick(); }},
-                              {{}, u"닫기"_s, {}, [this] { reject(); }}});
-    buttons->addStretch();
-    layout->addLayout(buttons);
-
-    m_grid = new QTableView;
-    m_grid->setObjectName(u"grid"_s);
-    layout->addWidget(m_grid, 1);
-    auto* model = new TDataGridModel(Dm->DsSangMast, this);
-    model->bindView(m_grid);
-    m_grid->horizontalHeader()->setStretchLastSection(true);
-    KeyNavigator::installList(m_grid, {.add = [this] { btnAddClick(); },
-                                       .edit = [this] { btnEditClick(); },
-                                       .remove = [this] { btnDeleteClick(); },
-                                       .close = [this] { reject(); }});
+    m_grid = ListCommands::catalogueFace(this, Dm->DsSangMast,
+                                         {{{}, u"추가"_s, {}, [this] { btnAddClick(); }},
+                                          {{}, u"수정"_s, {}, [this] { btnEditClick(); }},
+                                          {{}, u"삭제"_s, {}, [this] { btnDeleteClick(); }},
+                                          {{}, u"검색"_s, {}, [this] { btnSearchClick(); }},
+                                          {{}, u"닫기"_s, {}, [this] { reject(); }}},
+                                         {.add = [this] { btnAddClick(); },
+                                          .edit = [this] { btnEditClick(); },
+                                          .remove = [this] { btnDeleteClick(); },
+                                          .close = [this] { reject(); }});
     m_grid->installEventFilter(this);
-    m_grid->setFocus();
 }
 
 bool TFrmSangPum::eventFilter(QObject* watched, QEvent* event)

@@ -4,8 +4,12 @@
 #include "EngineError.h"
 #include "Table.h"
 
+#include "TDataGridModel.h"
+
 #include <QBoxLayout>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QTableView>
 
 namespace ListCommands {
 
@@ -22,6 +26,25 @@ void addButtons(QBoxLayout* row, QWidget* owner, const QList<Button>& buttons)
         QObject::connect(b, &QPushButton::clicked, owner, spec.action);
         row->addWidget(b);
     }
+}
+
+QTableView* catalogueFace(QWidget* screen, TDataSource* source, const QList<Button>& buttons,
+                          const KeyNavigator::ListKeys& keys)
+{
+    auto* layout = new QVBoxLayout(screen);
+    auto* row = new QHBoxLayout;
+    addButtons(row, screen, buttons);
+    row->addStretch();
+    layout->addLayout(row);
+    auto* grid = new QTableView;
+    grid->setObjectName(QStringLiteral("grid"));
+    layout->addWidget(grid, 1);
+    auto* model = new TDataGridModel(source, screen);
+    model->bindView(grid);
+    grid->horizontalHeader()->setStretchLastSection(true);
+    KeyNavigator::installList(grid, keys);
+    grid->setFocus();
+    return grid;
 }
 
 bool run(const std::function<void()>& step)

@@ -1,12 +1,16 @@
 #pragma once
 
+#include "KeyNavigator.h"
+
 #include <QList>
 #include <QString>
 
 #include <functional>
 
 class QBoxLayout;
+class QTableView;
 class QWidget;
+class TDataSource;
 class TTable;
 
 // The commands of a small catalogue's list screen (trainers, programs, goods, ticket kinds): a row of
@@ -23,6 +27,11 @@ struct Button
 };
 // The buttons in order at the end of `row`; `owner` keeps their connections.
 void addButtons(QBoxLayout* row, QWidget* owner, const QList<Button>& buttons);
+
+// The face of a sale catalogue's screen: the buttons in a row on top, the grid of `source` below with the
+// list keys (Insert, Enter, Delete, Esc); answers the grid, which has the focus.
+QTableView* catalogueFace(QWidget* screen, TDataSource* source, const QList<Button>& buttons,
+                          const KeyNavigator::ListKeys& keys);
 
 // Runs `step`; an engine error is shown and answers false.
 bool run(const std::function<void()>& step);
