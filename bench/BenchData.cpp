@@ -478,3 +478,13 @@ void Note(const char* what, double ours)
     std::printf("%-52s %11.1f us\n", what, ours);
     std::fflush(stdout);
 }
+
+bool CopyGeneratedData(const QString& from, const QString& to)
+{
+    QDir().mkpath(to + u"/Data"_s);
+    if (!QFile::copy(from + u"/Data/Drivana.db"_s, to + u"/Data/Drivana.db"_s))
+        return false;
+    if (QFile::exists(from + u"/Drivana.ini"_s))
+        QFile::copy(from + u"/Drivana.ini"_s, to + u"/Drivana.ini"_s);
+    return true;
+}

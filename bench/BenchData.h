@@ -35,6 +35,9 @@ double MedianMicros(int rounds, const std::function<void(int round)>& work);
 // The program folder given on the command line, with generated data made there when it has none; empty
 // (after saying why) when it cannot be had.
 QString BenchFolder(int argc, char* argv[], const char* usage);
+// Copies a generated program folder's database (and its Drivana.ini, when there is one) into `to`, for a
+// benchmark that must not write to the source.
+bool CopyGeneratedData(const QString& from, const QString& to);
 
 // The program's work and the plain work it is set beside, timed in alternating rounds so that both meet the
 // same machine (a neighbour's load, the state of the page cache); the median of each.

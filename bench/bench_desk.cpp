@@ -48,16 +48,6 @@ void readRows(QAbstractItemModel* m, int first, int count)
     }
 }
 
-bool copyData(const QString& from, const QString& to)
-{
-    QDir().mkpath(to + u"/Data"_s);
-    if (!QFile::copy(from + u"/Data/Drivana.db"_s, to + u"/Data/Drivana.db"_s))
-        return false;
-    if (QFile::exists(from + u"/Drivana.ini"_s))
-        QFile::copy(from + u"/Drivana.ini"_s, to + u"/Drivana.ini"_s);
-    return true;
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
@@ -72,7 +62,7 @@ int main(int argc, char* argv[])
     const QString only = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     const auto wanted = [&](const QString& step) { return only.isEmpty() || only == step; };
     QTemporaryDir work;
-    if (!work.isValid() || !copyData(source, work.path())) {
+    if (!work.isValid() || !CopyGeneratedData(source, work.path())) {
         std::fprintf(stderr, "cannot copy %s/Data/Drivana.db\n", qPrintable(source));
         return 1;
     }

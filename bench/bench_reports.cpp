@@ -55,12 +55,6 @@ int plainFirstScreen(PlainDatabase& p, const QString& where, const QVariantList&
     return ExecRead(rows, values);
 }
 
-bool copyData(const QString& from, const QString& to)
-{
-    QDir().mkpath(to + u"/Data"_s);
-    return QFile::copy(from + u"/Data/Drivana.db"_s, to + u"/Data/Drivana.db"_s);
-}
-
 ReportRequest request(int number, const QString& s = u"1900-01-01"_s, const QString& e = u"9999-12-31"_s)
 {
     ReportRequest r;
@@ -109,7 +103,7 @@ int main(int argc, char* argv[])
     const QString only = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     const auto wanted = [&](const QString& step) { return only.isEmpty() || only == step; };
     QTemporaryDir work;
-    if (!work.isValid() || !copyData(source, work.path())) {
+    if (!work.isValid() || !CopyGeneratedData(source, work.path())) {
         std::fprintf(stderr, "cannot copy %s/Data/Drivana.db\n", qPrintable(source));
         return 1;
     }

@@ -25,12 +25,6 @@ using namespace Qt::StringLiterals;
 // against the plain range read.
 namespace {
 
-bool copyData(const QString& from, const QString& to)
-{
-    QDir().mkpath(to + u"/Data"_s);
-    return QFile::copy(from + u"/Data/Drivana.db"_s, to + u"/Data/Drivana.db"_s);
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
@@ -43,7 +37,7 @@ int main(int argc, char* argv[])
     }
     const QString source = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
     QTemporaryDir work;
-    if (!work.isValid() || !copyData(source, work.path())) {
+    if (!work.isValid() || !CopyGeneratedData(source, work.path())) {
         std::fprintf(stderr, "cannot copy %s/Data/Drivana.db\n", qPrintable(source));
         return 1;
     }

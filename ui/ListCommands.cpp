@@ -15,15 +15,15 @@ namespace ListCommands {
 
 void addButtons(QBoxLayout* row, QWidget* owner, const QList<Button>& buttons)
 {
-    for (const Button& spec : buttons) {
-        auto* b = new QPushButton(spec.caption);
-        if (!spec.name.isEmpty())
-            b->setObjectName(spec.name);
-        if (!spec.hint.isEmpty())
-            b->setToolTip(spec.hint);
+    for (const Button& button : buttons) {
+        auto* b = new QPushButton(button.caption);
+        if (!button.name.isEmpty())
+            b->setObjectName(button.name);
+        if (!button.hint.isEmpty())
+            b->setToolTip(button.hint);
         b->setAutoDefault(false);
         b->setFocusPolicy(Qt::NoFocus);
-        QObject::connect(b, &QPushButton::clicked, owner, spec.action);
+        QObject::connect(b, &QPushButton::clicked, owner, button.action);
         row->addWidget(b);
     }
 }
