@@ -94,7 +94,8 @@ void TField::setValue(const QVariant& value)
 int TDataSet::fieldIndex(const QString& name) const
 {
     for (int i = 0; i < m_fields.size(); ++i) {
-        if (m_fields[i].name.compare(name, Qt::CaseInsensitive) == 0)
+        if (m_fields[i].name.size() == name.size() &&
+            m_fields[i].name.compare(name, Qt::CaseInsensitive) == 0)
             return i;
     }
     return -1;

@@ -21,9 +21,10 @@ constexpr int KeptBlocks = 24;
 // A wanted block this far ahead of the running statement is read on to rather than started anew: reading
 // on skips rows cheaply, starting again makes the engine sort or scan from the beginning.
 constexpr int ReadOnBlocks = 16;
-// Opening reads a screen of its first block only; the rest of that block is read when a row past the
-// screen is wanted (the statement stands right after those rows until then).
-constexpr int FirstScreenRows = 48;
+// Opening reads the first rows of its first block only; the rest of that block is read a few rows at a
+// time as rows past those are wanted (the statement stands right after them until then), so a first screen
+// reads the rows it shows and hardly more.
+constexpr int ReadOnRows = 8;
 
 bool isIdentChar(QChar c)
 {
@@ -178,6 +179,8 @@ void TQuery::setSql(const QString& text)
     close();
     m_text = text;
     m_translated = TranslateLocalSql(text);
+    m_countSql = countSql(m_translated.sql);
+    m_blockSql = blockSql(m_translated.sql);
 }
 
 void TQuery::setParam(const QString& name, const QVariant& value)
@@ -325,10 +328,9 @@ void TQuery::openOnDemand()
     // rows come in the same order whichever offset a block starts at.
     // Counting needs no order: without it the engine counts from an index instead of sorting every row.
     QSqlQuery count(m_db.connection());
-    prepareAndRun(count, countSql(m_translated.sql));
+    prepareAndRun(count, m_countSql);
     m_total = count.next() ? count.value(0).toInt() : 0;
     count.finish();
-    m_blockSql = blockSql(m_translated.sql);
     // The first screen asks for its block only, so an ordered result keeps just the first rows while
     // sorting; reading on starts the statement again without a limit.
     m_query = QSqlQuery(m_db.connection());
@@ -339,7 +341,7 @@ void TQuery::openOnDemand()
     m_blocks.clear();
     setState(State::Browse);
     if (m_total > 0) {
-        const QList<QVariantList>& rows = readBlock(0, FirstScreenRows);
+        const QList<QVariantList>& rows = readBlock(0, ReadOnRows);
         if (!rows.isEmpty()) {
             for (int i = 0; i < m_fields.size(); ++i) {
                 if (!rows[0][i].isNull())
@@ -410,11 +412,13 @@ const QVariantList* TQuery::onDemandRow(int pos)
                 m_blocks.move(b, 0);
             QList<QVariantList>& rows = m_blocks.first().rows;
             if (pos - first >= rows.size() && !m_blocks.first().whole) {
-                // The rest of a block read short: read on where the statement stands right after it,
-                // otherwise read the block again.
+                // More of a block read short: read on where the statement stands right after it, up to a
+                // few rows past the one wanted; otherwise read the block again.
                 if (m_cursorNext >= 0 && m_cursorNext == first + rows.size()) {
-                    readRows(rows, FetchStep - int(rows.size()));
-                    m_blocks.first().whole = true;
+                    const int upTo =
+                        std::min(FetchStep, (pos - first) / ReadOnRows * ReadOnRows + ReadOnRows);
+                    readRows(rows, upTo - int(rows.size()));
+                    m_blocks.first().whole = rows.size() >= FetchStep || m_cursorNext < 0;
                 } else {
                     m_blocks.removeFirst();
                     break;

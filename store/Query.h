@@ -22,7 +22,7 @@ TranslatedSql TranslateLocalSql(const QString& text);
 // A query component: a read-only cursor over a SELECT, read forward as rows are asked for, or a statement
 // run with execSql().
 //
-// Read on demand (setReadOnDemand): open() counts the rows and reads the first block only; a row is read
+// Read on demand (setReadOnDemand): open() counts the rows and reads the first rows only; a row is read
 // with its block when it is asked for, going on with the running statement when reading on and starting it
 // again at the block's offset when a row elsewhere is wanted. A few blocks are kept, so a result of
 // millions of rows opens at once, scrolls anywhere and never lies whole in memory.
@@ -78,7 +78,8 @@ private:
     bool m_more = false;
 
     bool m_onDemand = false;
-    QString m_blockSql;
+    QString m_countSql; // the statement counting the result's rows
+    QString m_blockSql; // the statement reading a block of them
     int m_total = 0;
     int m_cursorNext = -1; // the row the running statement gives next; -1 when none runs
     int m_cursorEnd = 0;   // the row where the running statement's limit ends it
@@ -86,7 +87,7 @@ private:
     {
         int first = -1;
         QList<QVariantList> rows;
-        bool whole = true; // false: read short on purpose (a screen of the first block), more to come
+        bool whole = true; // false: read short on purpose (the first rows of the first block), more to come
     };
     QList<Block> m_blocks; // most recently used first
 };

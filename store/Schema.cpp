@@ -1,9 +1,12 @@
 #include "Schema.h"
 
+#include <QSet>
+
 int TableDef::fieldIndex(const QString& fieldName) const
 {
     for (int i = 0; i < fields.size(); ++i) {
-        if (fields[i].name.compare(fieldName, Qt::CaseInsensitive) == 0)
+        if (fields[i].name.size() == fieldName.size() &&
+            fields[i].name.compare(fieldName, Qt::CaseInsensitive) == 0)
             return i;
     }
     return -1;
@@ -55,10 +58,16 @@ const TableDef* Schema::table(const QString& name)
 
 bool Schema::isMaskedName(const QString& fieldName)
 {
-    for (const TableDef& t : tables()) {
-        const FieldDef* f = t.field(fieldName);
-        if (f && f->masked)
-            return true;
-    }
-    return false;
+    // Asked for every column of every query result: the names are gathered once.
+    static const QSet<QString> masked = [] {
+        QSet<QString> names;
+        for (const TableDef& t : tables()) {
+            for (const FieldDef& f : t.fields) {
+                if (f.masked)
+                    names.insert(f.name.toLower());
+            }
+        }
+        return names;
+    }();
+    return !masked.isEmpty() && masked.contains(fieldName.toLower());
 }

@@ -284,8 +284,8 @@ private Q_SLOTS:
         QVERIFY(!q.canFetchMore());
         const int gono = q.fieldIndex(u"Incount"_s);
         // Out of order: the end, the start, the middle, back near the end, one past the end. Opening reads
-        // a screen of the first block only: its rest comes reading on (64, 100) or, once the statement has
-        // gone elsewhere, by reading the block again (the second opening: 2899, then 100).
+        // the first rows of the first block only: more comes reading on (63, 64, 100) or, once the statement
+        // has gone elsewhere, by reading the block again (the second opening: 2899, then 100).
         const auto check = [&](std::initializer_list<int> positions) {
             for (const int pos : positions) {
                 const QVariant* v = q.rowValueAt(pos, gono);
