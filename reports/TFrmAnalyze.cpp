@@ -1,6 +1,7 @@
 #include "TFrmAnalyze.h"
 
 #include "BandPreview.h"
+#include "BusyGuard.h"
 #include "ColumnLayout.h"
 #include "Dialogs.h"
 #include "DisplayFormat.h"
@@ -253,6 +254,11 @@ void TFrmAnalyze::reload(bool keepRow)
     if (hasResult())
         ColumnLayout::save(m_grid->horizontalHeader(), layoutSection());
     const int row = Dm->QrAnalyze->recNo();
+    // A re-run over years of rows (sorted on a column without an index) can take seconds: the wait
+    // cursor shows meanwhile, over a window painted without the closed menu.
+    TBusyState busy;
+    const TBusyGuard guard(busy, {});
+    busy.repaint(true);
     try {
         ReportRunner::run(*Dm, m_request);
     } catch (const EngineError& e) {
