@@ -3,12 +3,12 @@
 #include "AmountEdit.h"
 #include "Dialogs.h"
 #include "EngineError.h"
+#include "InputButtons.h"
 #include "InputMode.h"
 #include "KeyNavigator.h"
 #include "Table.h"
 
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -33,17 +33,10 @@ TFrmCatalogueInput::TFrmCatalogueInput(TTable& table, const Fields& fields, QWid
     form->addRow(fields.codeCaption, code);
     form->addRow(fields.nameCaption, m_name);
     form->addRow(fields.payCaption, m_pay);
-    auto* buttons = new QHBoxLayout;
-    auto* btnOk = new QPushButton(u"적용"_s);
-    btnOk->setObjectName(u"btnOk"_s);
-    auto* btnCancel = new QPushButton(u"취소"_s);
-    btnCancel->setObjectName(u"btnCancel"_s);
-    buttons->addStretch();
-    buttons->addWidget(btnOk);
-    buttons->addWidget(btnCancel);
-    form->addRow(buttons);
-    connect(btnOk, &QPushButton::clicked, this, &TFrmCatalogueInput::btnOkClick);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    const TInputButtons buttons;
+    form->addRow(buttons.row);
+    connect(buttons.ok, &QPushButton::clicked, this, &TFrmCatalogueInput::btnOkClick);
+    connect(buttons.cancel, &QPushButton::clicked, this, &QDialog::reject);
     KeyNavigator::install(this, KeyNavigator::InputScreen);
     m_name->setFocus();
 }

@@ -8,6 +8,7 @@
 #include "EngineError.h"
 #include "GoodsSale.h"
 #include "Helpers.h"
+#include "InputButtons.h"
 #include "InputMode.h"
 #include "KeyNavigator.h"
 #include "TDataGridModel.h"
@@ -77,23 +78,14 @@ TFrmDansunPay::TFrmDansunPay(QWidget* parent) : QDialog(parent)
     form->addRow(u"입금액"_s, m_paid);
     form->addRow(u"미수금액"_s, m_owing);
     form->addRow(u"입금구분"_s, m_payKind);
-    auto* buttons = new QHBoxLayout;
-    auto* btnOk = new QPushButton(u"적용"_s);
-    btnOk->setObjectName(u"btnOk"_s);
-    auto* btnCancel = new QPushButton(u"취소"_s);
-    btnCancel->setObjectName(u"btnCancel"_s);
-    for (QPushButton* b : {btnOk, btnCancel}) {
-        b->setAutoDefault(false);
+    const TInputButtons buttons(TInputButtons::Keys::NoAutoDefault);
+    for (QPushButton* b : {buttons.ok, buttons.cancel})
         b->setMinimumHeight(32);
-    }
-    buttons->addStretch();
-    buttons->addWidget(btnOk);
-    buttons->addWidget(btnCancel);
-    form->addRow(buttons);
+    form->addRow(buttons.row);
     layout->addLayout(form, 2);
 
-    connect(btnOk, &QPushButton::clicked, this, &TFrmDansunPay::btnOkClick);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(buttons.ok, &QPushButton::clicked, this, &TFrmDansunPay::btnOkClick);
+    connect(buttons.cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_grid, &QTableView::doubleClicked, this, &TFrmDansunPay::goodsChosen);
     KeyNavigator::install(this, KeyNavigator::InputScreen);
     KeyNavigator::installList(
@@ -175,18 +167,8 @@ void TFrmDansunPay::btnOkClick()
 {
     const GoodsSale::Entry entry{m_date->text(),  m_name->text(), m_price->text(), m_quantity->text(),
                                  m_total->text(), m_paid->text(), m_owing->text(), m_payKind->currentText()};
-    try {
-        const QString refused = GoodsSale::apply(*Dm, entry);
-        if (!refused.isEmpty()) {
-            Dialogs::message(refused);
-            return;
-        }
-    } catch (const EngineError& e) {
-        Dialogs::message(e.message());
-        reject();
-        return;
-    }
-    accept();
+    ApplyInput(
+        *this, [&] { return GoodsSale::apply(*Dm, entry); }, OnEngineError::Cancel);
 }
 
 void TFrmDansunPay::done(int result)

@@ -4,12 +4,12 @@
 #include "Dialogs.h"
 #include "Dm.h"
 #include "EngineError.h"
+#include "InputButtons.h"
 #include "KeyNavigator.h"
 #include "TicketSale.h"
 
 #include <QEvent>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QIntValidator>
 #include <QLineEdit>
 #include <QPushButton>
@@ -37,17 +37,10 @@ TFrmDayInPrint::TFrmDayInPrint(QWidget* parent) : QDialog(parent)
     form->addRow(u"금    액"_s, m_price);
     form->addRow(u"인 원 수"_s, m_persons);
     form->addRow(u"합계금액"_s, m_total);
-    auto* buttons = new QHBoxLayout;
-    auto* btnOk = new QPushButton(u"적용"_s);
-    btnOk->setObjectName(u"btnOk"_s);
-    auto* btnCancel = new QPushButton(u"취소"_s);
-    btnCancel->setObjectName(u"btnCancel"_s);
-    buttons->addStretch();
-    buttons->addWidget(btnOk);
-    buttons->addWidget(btnCancel);
-    form->addRow(buttons);
-    connect(btnOk, &QPushButton::clicked, this, &TFrmDayInPrint::btnOkClick);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    const TInputButtons buttons;
+    form->addRow(buttons.row);
+    connect(buttons.ok, &QPushButton::clicked, this, &TFrmDayInPrint::btnOkClick);
+    connect(buttons.cancel, &QPushButton::clicked, this, &QDialog::reject);
     KeyNavigator::install(
         this, KeyNavigator::InputScreen, [this] { btnOkClick(); }, [this] { reject(); });
     m_persons->installEventFilter(this);

@@ -2,17 +2,15 @@
 
 #include "AmountEdit.h"
 #include "DateEdit.h"
-#include "Dialogs.h"
 #include "Dm.h"
-#include "EngineError.h"
 #include "Helpers.h"
+#include "InputButtons.h"
 #include "InputMode.h"
 #include "KeyNavigator.h"
 #include "Payment.h"
 
 #include <QComboBox>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -58,19 +56,10 @@ TFrmInpay::TFrmInpay(QWidget* parent) : QDialog(parent)
     form->addRow(u"내용"_s, m_content);
     form->addRow(u"금액"_s, m_amount);
     form->addRow(u"입금구분"_s, m_payKind);
-    auto* buttons = new QHBoxLayout;
-    auto* btnOk = new QPushButton(u"적용"_s);
-    btnOk->setObjectName(u"btnOk"_s);
-    auto* btnCancel = new QPushButton(u"취소"_s);
-    btnCancel->setObjectName(u"btnCancel"_s);
-    for (QPushButton* b : {btnOk, btnCancel})
-        b->setAutoDefault(false);
-    buttons->addStretch();
-    buttons->addWidget(btnOk);
-    buttons->addWidget(btnCancel);
-    form->addRow(buttons);
-    connect(btnOk, &QPushButton::clicked, this, &TFrmInpay::btnOkClick);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    const TInputButtons buttons(TInputButtons::Keys::NoAutoDefault);
+    form->addRow(buttons.row);
+    connect(buttons.ok, &QPushButton::clicked, this, &TFrmInpay::btnOkClick);
+    connect(buttons.cancel, &QPushButton::clicked, this, &QDialog::reject);
     KeyNavigator::install(this, KeyNavigator::InputScreen);
     m_date->setFocus();
 }
@@ -78,18 +67,8 @@ TFrmInpay::TFrmInpay(QWidget* parent) : QDialog(parent)
 void TFrmInpay::btnOkClick()
 {
     const Payment::Entry entry{m_date->text(), m_content->text(), m_amount->text(), m_payKind->currentText()};
-    try {
-        const QString refused = Payment::apply(*Dm, entry);
-        if (!refused.isEmpty()) {
-            Dialogs::message(refused);
-            return;
-        }
-    } catch (const EngineError& e) {
-        Dialogs::message(e.message());
-        reject();
-        return;
-    }
-    accept();
+    ApplyInput(
+        *this, [&] { return Payment::apply(*Dm, entry); }, OnEngineError::Cancel);
 }
 
 void TFrmInpay::done(int result)

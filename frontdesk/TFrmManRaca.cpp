@@ -4,7 +4,7 @@
 #include "DateEdit.h"
 #include "Dialogs.h"
 #include "Dm.h"
-#include "EngineError.h"
+#include "InputButtons.h"
 #include "KeyNavigator.h"
 #include "TFrmWomanRaca.h"
 
@@ -106,17 +106,7 @@ LockerBank::Deal TFrmManRaca::deal() const
 
 void TFrmManRaca::run(const std::function<QString()>& command)
 {
-    try {
-        const QString refused = command();
-        if (!refused.isEmpty()) {
-            Dialogs::message(refused);
-            return;
-        }
-    } catch (const EngineError& e) {
-        Dialogs::message(e.message());
-        return;
-    }
-    accept();
+    ApplyInput(*this, command, OnEngineError::Stay);
 }
 
 void TFrmManRaca::btnLeftClick()

@@ -2,11 +2,11 @@
 
 #include "Dialogs.h"
 #include "EngineError.h"
+#include "InputButtons.h"
 #include "KeyNavigator.h"
 #include "Table.h"
 
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -26,16 +26,10 @@ TFrmZipcodeInput::TFrmZipcodeInput(TTable& table, QWidget* parent) : QDialog(par
         form->addRow(caption, e);
         m_fields.append({e, field});
     }
-    auto* buttons = new QHBoxLayout;
-    auto* btnOk = new QPushButton(u"적용"_s);
-    btnOk->setObjectName(u"btnOk"_s);
-    auto* btnCancel = new QPushButton(u"취소"_s);
-    buttons->addStretch();
-    buttons->addWidget(btnOk);
-    buttons->addWidget(btnCancel);
-    form->addRow(buttons);
-    connect(btnOk, &QPushButton::clicked, this, &TFrmZipcodeInput::btnOkClick);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    const TInputButtons buttons;
+    form->addRow(buttons.row);
+    connect(buttons.ok, &QPushButton::clicked, this, &TFrmZipcodeInput::btnOkClick);
+    connect(buttons.cancel, &QPushButton::clicked, this, &QDialog::reject);
     KeyNavigator::install(this, KeyNavigator::InputScreen);
 }
 

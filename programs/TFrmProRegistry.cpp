@@ -6,6 +6,7 @@
 #include "Dm.h"
 #include "EngineError.h"
 #include "Helpers.h"
+#include "InputButtons.h"
 #include "InputMode.h"
 #include "KeyNavigator.h"
 #include "TFrmChoiceList.h"
@@ -110,18 +111,10 @@ TFrmProRegistry::TFrmProRegistry(QWidget* parent) : QDialog(parent)
     add(u"잔금"_s, edMiPay);
     layout->addLayout(grid);
 
-    auto* buttons = new QHBoxLayout;
-    btnOk = new QPushButton(u"적용"_s);
-    btnOk->setObjectName(u"btnOk"_s);
-    btnCancel = new QPushButton(u"취소"_s);
-    btnCancel->setObjectName(u"btnCancel"_s);
-    buttons->addStretch();
-    for (QPushButton* b : {btnOk, btnCancel}) {
-        b->setAutoDefault(false);
-        b->setFocusPolicy(Qt::NoFocus); // Enter runs through the fields; F9 and Esc press these
-        buttons->addWidget(b);
-    }
-    layout->addLayout(buttons);
+    const TInputButtons buttons(TInputButtons::Keys::FieldsOnly);
+    btnOk = buttons.ok;
+    btnCancel = buttons.cancel;
+    layout->addLayout(buttons.row);
 
     connect(btnOk, &QPushButton::clicked, this, &TFrmProRegistry::btnOkClick);
     connect(btnCancel, &QPushButton::clicked, this, &TFrmProRegistry::btnCancelClick);

@@ -4,12 +4,12 @@
 #include "Dialogs.h"
 #include "Dm.h"
 #include "EngineError.h"
+#include "InputButtons.h"
 #include "InputMode.h"
 #include "KeyNavigator.h"
 #include "TFrmChoiceList.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -89,18 +89,10 @@ TFrmProgramInPut::TFrmProgramInPut(QWidget* parent) : QDialog(parent)
     grid->addWidget(edPay, row++, 1, 1, 2);
     layout->addLayout(grid);
 
-    auto* buttons = new QHBoxLayout;
-    btnOk = new QPushButton(u"적용"_s);
-    btnOk->setObjectName(u"btnOk"_s);
-    btnCancel = new QPushButton(u"취소"_s);
-    btnCancel->setObjectName(u"btnCancel"_s);
-    for (QPushButton* b : {btnOk, btnCancel}) {
-        b->setAutoDefault(false);
-        b->setFocusPolicy(Qt::NoFocus); // Enter runs through the fields; F9 and Esc press these
-        buttons->addWidget(b);
-    }
-    buttons->insertStretch(0);
-    layout->addLayout(buttons);
+    const TInputButtons buttons(TInputButtons::Keys::FieldsOnly);
+    btnOk = buttons.ok;
+    btnCancel = buttons.cancel;
+    layout->addLayout(buttons.row);
     connect(btnOk, &QPushButton::clicked, this, &TFrmProgramInPut::btnOkClick);
     connect(btnCancel, &QPushButton::clicked, this, &TFrmProgramInPut::btnCancelClick);
     KeyNavigator::install(

@@ -7,12 +7,12 @@
 #include "Dm.h"
 #include "EngineError.h"
 #include "Helpers.h"
+#include "InputButtons.h"
 #include "InputMode.h"
 #include "KeyNavigator.h"
 
 #include <QComboBox>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -54,18 +54,10 @@ TFrmRegistry2::TFrmRegistry2(QWidget* parent) : QDialog(parent)
     form->addRow(u"입금구분"_s, cbPayGubun);
     layout->addLayout(form);
 
-    auto* buttons = new QHBoxLayout;
-    btnOk = new QPushButton(u"적용"_s);
-    btnOk->setObjectName(u"btnOk"_s);
-    btnCancel = new QPushButton(u"취소"_s);
-    btnCancel->setObjectName(u"btnCancel"_s);
-    buttons->addStretch();
-    for (QPushButton* b : {btnOk, btnCancel}) {
-        b->setAutoDefault(false);
-        b->setFocusPolicy(Qt::NoFocus); // Enter runs through the fields; F9 and Esc press these
-        buttons->addWidget(b);
-    }
-    layout->addLayout(buttons);
+    const TInputButtons buttons(TInputButtons::Keys::FieldsOnly);
+    btnOk = buttons.ok;
+    btnCancel = buttons.cancel;
+    layout->addLayout(buttons.row);
     connect(btnOk, &QPushButton::clicked, this, &TFrmRegistry2::btnOkClick);
     connect(btnCancel, &QPushButton::clicked, this, &TFrmRegistry2::btnCancelClick);
     KeyNavigator::install(

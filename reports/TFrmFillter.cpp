@@ -1,9 +1,9 @@
 #include "TFrmFillter.h"
 
+#include "InputButtons.h"
 #include "KeyNavigator.h"
 
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -17,21 +17,16 @@ TFrmFillter::TFrmFillter(const QString& columnCaption, const QString& low, QWidg
     m_edLow->setObjectName(u"edLow"_s);
     m_edHigh = new QLineEdit(this);
     m_edHigh->setObjectName(u"edHigh"_s);
-    m_btnOk = new QPushButton(u"적용"_s, this);
-    m_btnOk->setObjectName(u"btnOk"_s);
-    m_btnCancel = new QPushButton(u"취소"_s, this);
-    m_btnCancel->setObjectName(u"btnCancel"_s);
+    const TInputButtons buttons;
+    m_btnOk = buttons.ok;
+    m_btnCancel = buttons.cancel;
 
     auto* form = new QFormLayout;
     form->addRow(u"시작 조건"_s, m_edLow);
     form->addRow(u"종료 조건"_s, m_edHigh);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_btnOk);
-    buttons->addWidget(m_btnCancel);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
     setMinimumWidth(340);
 
     connect(m_btnOk, &QPushButton::clicked, this, &QDialog::accept);

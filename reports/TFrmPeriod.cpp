@@ -1,11 +1,11 @@
 #include "TFrmPeriod.h"
 
 #include "DateEdit.h"
+#include "InputButtons.h"
 #include "KeyNavigator.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -25,22 +25,15 @@ TFrmPeriod::TFrmPeriod(const QString& title, const QString& startCaption, const 
     auto* form = new QFormLayout(group);
     form->addRow(startCaption, m_edStart);
     form->addRow(endCaption, m_edEnd);
-    auto* ok = new QPushButton(u"적용"_s, this);
-    ok->setObjectName(u"btnOk"_s);
-    auto* cancel = new QPushButton(u"취소"_s, this);
-    cancel->setObjectName(u"btnCancel"_s);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    const TInputButtons buttons;
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
     // Wide enough for the caption to show whole in the title bar.
     setMinimumWidth(300);
 
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(buttons.ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(buttons.cancel, &QPushButton::clicked, this, &QDialog::reject);
     KeyNavigator::install(this, KeyNavigator::EnterMovesNext);
     m_edStart->setFocus();
 }

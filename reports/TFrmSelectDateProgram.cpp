@@ -4,12 +4,12 @@
 #include "DateEdit.h"
 #include "Dm.h"
 #include "Helpers.h"
+#include "InputButtons.h"
 #include "KeyNavigator.h"
 #include "TDataGridModel.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableView>
@@ -50,22 +50,15 @@ TFrmSelectDateProgram::TFrmSelectDateProgram(QWidget* parent) : QDialog(parent)
     auto* list = new QVBoxLayout(programs);
     list->addWidget(m_grid);
 
-    auto* ok = new QPushButton(u"적용"_s, this);
-    ok->setObjectName(u"btnOk"_s);
-    auto* cancel = new QPushButton(u"취소"_s, this);
-    cancel->setObjectName(u"btnCancel"_s);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    const TInputButtons buttons;
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(period);
     layout->addWidget(programs, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
     resize(480, 460);
 
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(buttons.ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(buttons.cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_grid, &QTableView::doubleClicked, this, &QDialog::accept);
     KeyNavigator::install(this, KeyNavigator::EnterMovesNext);
     m_edStart->setFocus();
