@@ -1,12 +1,10 @@
 #pragma once
 
+#include "TFrmAccountFace.h"
+
 #include <QDialog>
 
-class QLineEdit;
 class QProgressBar;
-class QTableView;
-class TAmountEdit;
-class TDateEdit;
 class TTable;
 
 // "출납 수정": the entry the ledger put in edit. "저장" writes it and brings the balances up to date from
@@ -27,13 +25,7 @@ private:
 
     TTable* m_account;
     TTable* m_codes;
-    TDateEdit* m_date;
-    QLineEdit* m_code;
-    QLineEdit* m_name;
-    QLineEdit* m_text;
-    TAmountEdit* m_in;
-    TAmountEdit* m_out;
-    QTableView* m_grid;
+    TFrmAccountFace m_face;
     QProgressBar* m_progress;
     int m_num = 0;
 };

@@ -1,12 +1,10 @@
 #pragma once
 
+#include "TFrmAccountFace.h"
+
 #include <QDialog>
 
-class QLineEdit;
 class QPushButton;
-class QTableView;
-class TAmountEdit;
-class TDateEdit;
 class TTable;
 
 // "출납": a new entry of the cash book. Dm's Account component is appended to by the caller; "계속F8"
@@ -36,13 +34,7 @@ private:
 
     TTable* m_account;
     TTable* m_codes;
-    TDateEdit* m_date;
-    QLineEdit* m_code;
-    QLineEdit* m_name;
-    QLineEdit* m_text;
-    TAmountEdit* m_in;
-    TAmountEdit* m_out;
-    QTableView* m_grid;
+    TFrmAccountFace m_face;
     QPushButton* m_continue;
     QString m_takenCode;
     QString m_takenName;
