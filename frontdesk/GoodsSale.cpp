@@ -9,15 +9,9 @@ using SalePosting::amount;
 
 bool GoodsSale::begin(TDm& dm)
 {
-    TTable& members = *dm.DbGomast;
-    if (members.isEmpty() || members.recNo() < 0)
-        return false;
-    const QString gono = members.field(u"Gono"_s).asString();
-    const QString name = members.field(u"Name"_s).asString();
     TTable& sales = *dm.DbInout;
-    sales.append();
-    sales.field(u"Gono"_s).setAsString(gono);
-    sales.field(u"Name"_s).setAsString(name);
+    if (!SalePosting::appendForMember(dm, sales))
+        return false;
     sales.field(u"Gjong"_s).setAsString(u"매출"_s);
     sales.field(u"su"_s).setAsFloat(1);
     return true;

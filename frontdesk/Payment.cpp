@@ -7,15 +7,9 @@ using namespace Qt::StringLiterals;
 
 bool Payment::begin(TDm& dm)
 {
-    TTable& members = *dm.DbGomast;
-    if (members.isEmpty() || members.recNo() < 0)
-        return false;
-    const QString gono = members.field(u"Gono"_s).asString();
-    const QString name = members.field(u"Name"_s).asString();
     TTable& rows = *dm.DbInout;
-    rows.append();
-    rows.field(u"Gono"_s).setAsString(gono);
-    rows.field(u"Name"_s).setAsString(name);
+    if (!SalePosting::appendForMember(dm, rows))
+        return false;
     rows.field(u"PayGubun"_s).setAsString(u"현금"_s);
     rows.field(u"InPay"_s).setAsFloat(0);
     return true;

@@ -27,6 +27,10 @@ template <typename Work> void together(TDm& dm, std::initializer_list<TTable*> e
 // An amount typed into a field, "," dropped; the conversion error when it is no number.
 double amount(const QString& text, QString* error);
 
+// Appends a row to `rows` for the desk's current member, with the member's number and name; false, and
+// nothing appended, when no member is current.
+bool appendForMember(TDm& dm, TTable& rows);
+
 // Adds `delta` to a numeric field of a row in edit.
 void addTo(TTable& table, const QString& field, double delta);
 
