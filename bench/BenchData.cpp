@@ -100,9 +100,10 @@ bool GenerateData(const QString& programFolder, const Volumes& v, unsigned seed)
     std::vector<int> periodMembers; // registrations go to period members only
 
     f.insert(u"GoMast"_s,
-             {u"Gono"_s, u"Name"_s, u"Gubun"_s, u"BirthDay"_s, u"bEm"_s, u"Sex"_s, u"HandPhone"_s,
-              u"Incount"_s, u"Jancount"_s, u"OutPay"_s, u"MiPay"_s, u"FirstDate"_s, u"LastDate"_s,
-              u"StartDate"_s, u"EndDate"_s, u"Status"_s, u"Juso11"_s},
+             {u"Gono"_s,      u"Name"_s,      u"Gubun"_s,    u"BirthDay"_s, u"bEm"_s,   u"Sex"_s,
+              u"HandPhone"_s, u"Incount"_s,   u"Jancount"_s, u"OutPay"_s,   u"MiPay"_s, u"FirstDate"_s,
+              u"LastDate"_s,  u"StartDate"_s, u"EndDate"_s,  u"Status"_s,   u"Post1"_s, u"Juso11"_s,
+              u"Juso12"_s,    u"Post2"_s,     u"Juso21"_s,   u"Juso22"_s,   u"Dmyn"_s,  u"Dmto"_s},
              v.members, [&](int i) {
                  const int n = i + 1;
                  names[size_t(n)] = f.name();
@@ -111,23 +112,20 @@ bool GenerateData(const QString& programFolder, const Volumes& v, unsigned seed)
                  const int kind = f.pick(3);
                  if (kind == 1)
                      periodMembers.push_back(n);
-                 return QVariantList{GeneratedNumber(n),
-                                     names[size_t(n)],
-                                     kinds[kind],
-                                     dateText(birth),
-                                     f.pick(3) == 0 ? u"음"_s : u"양"_s,
-                                     f.pick(2) ? u"남"_s : u"여"_s,
-                                     u"010-%1-%2"_s.arg(1000 + f.pick(9000)).arg(1000 + f.pick(9000)),
-                                     double(f.pick(200)),
-                                     double(f.pick(30)),
-                                     double(f.pick(2'000'000)),
-                                     double(f.pick(4) == 0 ? f.pick(300'000) : 0),
-                                     dateText(first),
-                                     dateText(first.addDays(f.pick(300))),
-                                     dateText(first),
-                                     dateText(first.addMonths(3)),
-                                     u"True"_s,
-                                     u"서울시 강남구 역삼동"_s};
+                 return QVariantList{
+                     GeneratedNumber(n), names[size_t(n)], kinds[kind], dateText(birth),
+                     f.pick(3) == 0 ? u"음"_s : u"양"_s, f.pick(2) ? u"남"_s : u"여"_s,
+                     u"010-%1-%2"_s.arg(1000 + f.pick(9000)).arg(1000 + f.pick(9000)), double(f.pick(200)),
+                     double(f.pick(30)), double(f.pick(2'000'000)),
+                     double(f.pick(4) == 0 ? f.pick(300'000) : 0), dateText(first),
+                     dateText(first.addDays(f.pick(300))), dateText(first), dateText(first.addMonths(3)),
+                     u"True"_s,
+                     // Addresses and mailing choices follow the number, so the random
+                     // draws (and with them every figure) stay as they were.
+                     u"%1"_s.arg(10000 + n % 90000, 5, 10, QLatin1Char('0')), u"서울시 강남구 역삼동"_s,
+                     u"%1-%2번지"_s.arg(1 + n % 800).arg(1 + n % 37), u"06236"_s,
+                     u"서울시 강남구 테헤란로 152"_s, u"%1층"_s.arg(1 + n % 40),
+                     n % 5 == 0 ? u"발송안함"_s : u"발송함"_s, n % 3 == 0 ? u"직장"_s : u"자택"_s};
              });
 
     f.insert(u"Visit"_s,
