@@ -159,14 +159,21 @@ int main(int argc, char* argv[])
         Report("report 401 re-run sorted by name, descending", t);
     }
     if (wanted(u"members"_s)) {
+        // Well under a millisecond: a round opens it a number of times, and one opening is reported.
+        constexpr int Openings = 25;
         const PairTimes t = MedianPair(
             9,
             [&](int) {
-                ReportRunner::run(dm, request(101));
-                firstScreen(*dm.QrAnalyze);
+                for (int k = 0; k < Openings; ++k) {
+                    ReportRunner::run(dm, request(101));
+                    firstScreen(*dm.QrAnalyze);
+                }
             },
-            [&](int) { plainFirstScreen(plain, {}, {}, {}, u"Gomast"_s); });
-        Report("report 101 on every member: count + first screen", t);
+            [&](int) {
+                for (int k = 0; k < Openings; ++k)
+                    plainFirstScreen(plain, {}, {}, {}, u"Gomast"_s);
+            });
+        Report("report 101 on every member: count + first screen", {t.ours / Openings, t.plain / Openings});
     }
     if (wanted(u"summary"_s)) {
         // The plain side: the eight grouped sums and one insert per day in one transaction, into a table

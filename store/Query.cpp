@@ -225,12 +225,14 @@ void TQuery::readFields()
     // A column of resident numbers is masked in every display text, under whichever query it comes.
     m_fields.clear();
     const QSqlRecord rec = m_query.record();
+    m_fields.reserve(rec.count());
     for (int i = 0; i < rec.count(); ++i) {
+        const QSqlField column = rec.field(i);
         FieldDef f;
-        f.name = rec.fieldName(i);
-        f.type = typeOf(QVariant(rec.field(i).metaType()));
+        f.name = column.name();
+        f.type = typeOf(QVariant(column.metaType()));
         f.masked = Schema::isMaskedName(f.name);
-        m_fields << f;
+        m_fields.append(std::move(f));
     }
 }
 
@@ -324,19 +326,26 @@ void TQuery::fetchUpTo(int pos)
 
 void TQuery::openOnDemand()
 {
-    // The count and the rows come from the same statement text, so the engine plans them alike and the
-    // rows come in the same order whichever offset a block starts at.
-    // Counting needs no order: without it the engine counts from an index instead of sorting every row.
-    QSqlQuery count(m_db.connection());
-    prepareAndRun(count, m_countSql);
-    m_total = count.next() ? count.value(0).toInt() : 0;
-    count.finish();
-    // The first screen asks for its block only, so an ordered result keeps just the first rows while
-    // sorting; reading on starts the statement again without a limit.
+    // The count and the blocks come from the same statement text, so the engine plans them alike and the
+    // rows come in the same order whichever offset a block starts at. The first block is asked for alone,
+    // so an ordered result keeps just the first rows while sorting (reading on starts the statement again
+    // without a limit); the count runs while that statement holds the read transaction, so it counts the
+    // very rows the blocks are read from. Counting needs no order: without it the engine counts from an
+    // index instead of sorting every row.
     m_query = QSqlQuery(m_db.connection());
     prepareAndRun(m_query, m_blockSql, {FetchStep, 0});
     m_cursorNext = 0;
     m_cursorEnd = FetchStep;
+    try {
+        QSqlQuery count(m_db.connection());
+        prepareAndRun(count, m_countSql);
+        m_total = count.next() ? count.value(0).toInt() : 0;
+        count.finish();
+    } catch (const EngineError&) {
+        m_query = QSqlQuery(); // the read transaction ends with the statement
+        m_cursorNext = -1;
+        throw;
+    }
     readFields();
     m_blocks.clear();
     setState(State::Browse);

@@ -1,7 +1,5 @@
 #include "Schema.h"
 
-#include <QSet>
-
 int TableDef::fieldIndex(const QString& fieldName) const
 {
     for (int i = 0; i < fields.size(); ++i) {
@@ -58,16 +56,16 @@ const TableDef* Schema::table(const QString& name)
 
 bool Schema::isMaskedName(const QString& fieldName)
 {
-    // Asked for every column of every query result: the names are gathered once.
-    static const QSet<QString> masked = [] {
-        QSet<QString> names;
+    // Asked for every column of every query result: the few names are gathered once.
+    static const QStringList masked = [] {
+        QStringList names;
         for (const TableDef& t : tables()) {
             for (const FieldDef& f : t.fields) {
-                if (f.masked)
-                    names.insert(f.name.toLower());
+                if (f.masked && !names.contains(f.name, Qt::CaseInsensitive))
+                    names << f.name;
             }
         }
         return names;
     }();
-    return !masked.isEmpty() && masked.contains(fieldName.toLower());
+    return masked.contains(fieldName, Qt::CaseInsensitive);
 }
