@@ -220,17 +220,8 @@ void TFrmProRegistry::btnOkClick()
         .payGubun = cbPayGubun->currentText(),
         .damdangName = edDamdangName->text(),
     };
-    QString message;
-    try {
-        message = ProgramRegistration::confirm(*Dm, input, m_old);
-    } catch (const EngineError& e) {
-        message = e.message();
-    }
-    if (!message.isEmpty()) {
-        Dialogs::message(message);
-        return;
-    }
-    accept();
+    ApplyInput(
+        *this, [&] { return ProgramRegistration::confirm(*Dm, input, m_old); }, OnEngineError::Stay);
 }
 
 void TFrmProRegistry::btnCancelClick()

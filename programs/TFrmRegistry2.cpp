@@ -3,7 +3,6 @@
 #include "AmountEdit.h"
 #include "CouponSale.h"
 #include "DateEdit.h"
-#include "Dialogs.h"
 #include "Dm.h"
 #include "EngineError.h"
 #include "Helpers.h"
@@ -85,17 +84,8 @@ void TFrmRegistry2::btnOkClick()
         .cnt = edCnt->text(),
         .payGubun = cbPayGubun->currentText(),
     };
-    QString message;
-    try {
-        message = CouponSale::confirm(*Dm, input);
-    } catch (const EngineError& e) {
-        message = e.message();
-    }
-    if (!message.isEmpty()) {
-        Dialogs::message(message);
-        return;
-    }
-    accept();
+    ApplyInput(
+        *this, [&] { return CouponSale::confirm(*Dm, input); }, OnEngineError::Stay);
 }
 
 void TFrmRegistry2::btnCancelClick()
