@@ -82,9 +82,14 @@ void TDateEdit::keyPressEvent(QKeyEvent* event)
         return;
     }
     // The blank display has no sections to type into: start from today's date with the year selected,
-    // so that typing "20240715" gives 2024-07-15 as in any other date field.
-    if (isEmpty() && event->text().size() == 1 && event->text().at(0).isDigit()) {
+    // so that typing "20240715" gives 2024-07-15 as in any other date field. Over the whole text selected
+    // (Ctrl+A, a triple click) a typed digit would be refused, the text not being a date after it: typing
+    // starts at the year there too.
+    const bool digit = event->text().size() == 1 && event->text().at(0).isDigit() && mods == Qt::NoModifier;
+    if (digit && isEmpty()) {
         setDate(Clock::today());
+        setSelectedSection(QDateTimeEdit::YearSection);
+    } else if (digit && lineEdit()->selectedText() == lineEdit()->text()) {
         setSelectedSection(QDateTimeEdit::YearSection);
     }
     QDateEdit::keyPressEvent(event);

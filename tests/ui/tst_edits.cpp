@@ -143,6 +143,11 @@ private Q_SLOTS:
         QTest::keyClicks(host.edit, u"20240715"_s);
         QCOMPARE(host.edit->text(), u"2024-07-15"_s);
 
+        // Typed over the whole text selected, the date is replaced (Qt alone refuses every digit there).
+        QTest::keyClick(host.edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(host.edit, u"20000101"_s);
+        QCOMPARE(host.edit->text(), u"2000-01-01"_s);
+
         // Delete over the whole text blanks the date.
         QTest::keyClick(host.edit, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(host.edit, Qt::Key_Delete);
