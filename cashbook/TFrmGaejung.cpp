@@ -3,14 +3,13 @@
 #include "CashBook.h"
 #include "Dialogs.h"
 #include "Dm.h"
-#include "EngineError.h"
 #include "KeyNavigator.h"
+#include "ListCommands.h"
 #include "TDataGridModel.h"
 #include "TFrmGaejungInput.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -31,22 +30,12 @@ TFrmGaejung::TFrmGaejung(QWidget* parent) : QDialog(parent), m_codes(Dm->DbGaeju
     m_grid->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(m_grid, 1);
     auto* buttons = new QHBoxLayout;
-    const QList<std::pair<QString, void (TFrmGaejung::*)()>> commands{
-        {u"추가"_s, &TFrmGaejung::btnAddClick},
-        {u"수정"_s, &TFrmGaejung::btnEditClick},
-        {u"삭제"_s, &TFrmGaejung::btnDeleteClick},
-        {u"닫기"_s, nullptr}};
     buttons->addStretch();
-    for (const auto& [caption, handler] : commands) {
-        auto* b = new QPushButton(caption);
-        b->setAutoDefault(false);
-        b->setFocusPolicy(Qt::NoFocus);
-        buttons->addWidget(b);
-        if (handler)
-            connect(b, &QPushButton::clicked, this, handler);
-        else
-            connect(b, &QPushButton::clicked, this, &QDialog::reject);
-    }
+    ListCommands::addButtons(buttons, this,
+                             {{{}, u"추가"_s, {}, [this] { btnAddClick(); }},
+                              {{}, u"수정"_s, {}, [this] { btnEditClick(); }},
+                              {{}, u"삭제"_s, {}, [this] { btnDeleteClick(); }},
+                              {{}, u"닫기"_s, {}, [this] { reject(); }}});
     layout->addLayout(buttons);
     KeyNavigator::installList(m_grid, {.add = [this] { btnAddClick(); },
                                        .edit = [this] { btnEditClick(); },
@@ -57,30 +46,24 @@ TFrmGaejung::TFrmGaejung(QWidget* parent) : QDialog(parent), m_codes(Dm->DbGaeju
 
 void TFrmGaejung::btnAddClick()
 {
-    try {
-        const QString code = CashBook::nextCode(*m_codes);
-        m_codes->append();
-        m_codes->field(u"GaejungCode"_s).setAsString(code);
-        m_codes->field(u"InorOut"_s).setAsString(u"지출"_s);
-    } catch (const EngineError& e) {
-        Dialogs::message(e.message());
-        return;
-    }
-    TFrmGaejungInput input(*m_codes, this);
-    runSubScreen(input);
-    m_codes->cancel();
+    ListCommands::add(
+        [this] {
+            const QString code = CashBook::nextCode(*m_codes);
+            m_codes->append();
+            m_codes->field(u"GaejungCode"_s).setAsString(code);
+            m_codes->field(u"InorOut"_s).setAsString(u"지출"_s);
+            return true;
+        },
+        [this] { openInput(); });
 }
 
 void TFrmGaejung::btnEditClick()
 {
-    if (m_codes->isEmpty())
-        return;
-    try {
-        m_codes->edit();
-    } catch (const EngineError& e) {
-        Dialogs::message(e.message());
-        return;
-    }
+    ListCommands::edit(*m_codes, [this] { openInput(); });
+}
+
+void TFrmGaejung::openInput()
+{
     TFrmGaejungInput input(*m_codes, this);
     runSubScreen(input);
     m_codes->cancel();
@@ -92,9 +75,5 @@ void TFrmGaejung::btnDeleteClick()
         return;
     if (!Dialogs::confirm(Dialogs::Kind::Question, u"계정코드를 삭제하시겠습니까?"_s))
         return;
-    try {
-        m_codes->remove();
-    } catch (const EngineError& e) {
-        Dialogs::message(e.message());
-    }
+    ListCommands::run([this] { m_codes->remove(); });
 }

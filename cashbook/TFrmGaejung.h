@@ -23,6 +23,8 @@ public:
     std::function<void(QDialog&)> runSubScreen = [](QDialog& d) { d.exec(); };
 
 private:
+    void openInput(); // the input screen on the row in edit; the row's edit ends with it
+
     TTable* m_codes;
     QTableView* m_grid;
 };

@@ -2,15 +2,14 @@
 
 #include "Dialogs.h"
 #include "Dm.h"
-#include "EngineError.h"
 #include "KeyNavigator.h"
+#include "ListCommands.h"
 #include "TDataGridModel.h"
 #include "TFrmZipcodeInput.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -25,22 +24,12 @@ TFrmZipcode::TFrmZipcode(QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     auto* buttons = new QHBoxLayout;
-    const QList<std::pair<QString, void (TFrmZipcode::*)()>> commands{
-        {u"추가"_s, &TFrmZipcode::btnAddClick},
-        {u"수정"_s, &TFrmZipcode::btnEditClick},
-        {u"삭제"_s, &TFrmZipcode::btnDeleteClick},
-        {u"닫기"_s, nullptr},
-        {u"검색"_s, &TFrmZipcode::btnSearchClick}};
-    for (const auto& [caption, handler] : commands) {
-        auto* b = new QPushButton(caption);
-        b->setAutoDefault(false);
-        b->setFocusPolicy(Qt::NoFocus);
-        buttons->addWidget(b);
-        if (handler)
-            connect(b, &QPushButton::clicked, this, handler);
-        else
-            connect(b, &QPushButton::clicked, this, &QDialog::reject);
-    }
+    ListCommands::addButtons(buttons, this,
+                             {{{}, u"추가"_s, {}, [this] { btnAddClick(); }},
+                              {{}, u"수정"_s, {}, [this] { btnEditClick(); }},
+                              {{}, u"삭제"_s, {}, [this] { btnDeleteClick(); }},
+                              {{}, u"닫기"_s, {}, [this] { reject(); }},
+                              {{}, u"검색"_s, {}, [this] { btnSearchClick(); }}});
     buttons->addStretch();
     layout->addLayout(buttons);
 
@@ -76,26 +65,21 @@ bool TFrmZipcode::eventFilter(QObject* watched, QEvent* event)
 
 void TFrmZipcode::btnAddClick()
 {
-    try {
-        m_table->append();
-    } catch (const EngineError& e) {
-        Dialogs::message(e.message());
-        return;
-    }
-    TFrmZipcodeInput input(*m_table, this);
-    input.exec();
+    ListCommands::add(
+        [this] {
+            m_table->append();
+            return true;
+        },
+        [this] { openInput(); });
 }
 
 void TFrmZipcode::btnEditClick()
 {
-    if (m_table->recordCount() == 0)
-        return;
-    try {
-        m_table->edit();
-    } catch (const EngineError& e) {
-        Dialogs::message(e.message());
-        return;
-    }
+    ListCommands::edit(*m_table, [this] { openInput(); });
+}
+
+void TFrmZipcode::openInput()
+{
     TFrmZipcodeInput input(*m_table, this);
     input.exec();
 }
@@ -107,11 +91,7 @@ void TFrmZipcode::btnDeleteClick()
     if (!Dialogs::confirm(Dialogs::Kind::Warning,
                           u"선택된 우편번호가 삭제됩니다.\r\r우편번호를 삭제할까요?"_s))
         return;
-    try {
-        m_table->remove();
-    } catch (const EngineError& e) {
-        Dialogs::message(e.message());
-    }
+    ListCommands::run([this] { m_table->remove(); });
 }
 
 void TFrmZipcode::btnSearchClick()
@@ -119,10 +99,8 @@ void TFrmZipcode::btnSearchClick()
     const auto place = Dialogs::input(u"우편번호 찾기"_s, u"읍면동을 입력하세요"_s);
     if (!place)
         return;
-    try {
+    ListCommands::run([&] {
         m_table->setIndexName(u"Idong"_s);
         m_table->findNearest({*place});
-    } catch (const EngineError& e) {
-        Dialogs::message(e.message());
-    }
+    });
 }

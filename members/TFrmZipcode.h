@@ -26,6 +26,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void openInput(); // the input screen on the row in edit
+
     TTable* m_table;
     QTableView* m_grid;
 };
