@@ -83,6 +83,21 @@ TTable* ProgramCatalog::table(TDm& dm, Item item)
     return nullptr;
 }
 
+TDataSource* ProgramCatalog::source(TDm& dm, Item item)
+{
+    switch (item) {
+    case Item::Gubun:
+        return dm.DsGubun;
+    case Item::Daesang:
+        return dm.DsDaesang;
+    case Item::ProgramTime:
+        return dm.DsProgramtime;
+    case Item::Week:
+        return dm.DsWeek;
+    }
+    return nullptr;
+}
+
 bool ProgramCatalog::addItem(TDm& dm, Item item)
 {
     TTable* t = table(dm, item);

@@ -3,6 +3,7 @@
 #include <QString>
 
 class TDm;
+class TDataSource;
 class TTable;
 
 // The program catalogue (`Program`) and the four tables of basic items a program is built from. A program
@@ -25,6 +26,7 @@ struct ItemText
 };
 const ItemText& text(Item item);
 TTable* table(TDm& dm, Item item);
+TDataSource* source(TDm& dm, Item item); // the data source the item's grid shows
 
 // "추가": the next code, an input box for the value, the row stored; cancelling adds nothing. A last code
 // that is not a number, or a period that is not a whole number, is refused with the conversion error and

@@ -22,21 +22,6 @@ namespace {
 
 const QString kCaptions[] = {u"프로그램 분류"_s, u"프로그램 대상"_s, u"프로그램 기간"_s, u"프로그램 요일"_s};
 
-TDataSource* sourceOf(Item item)
-{
-    switch (item) {
-    case Item::Gubun:
-        return Dm->DsGubun;
-    case Item::Daesang:
-        return Dm->DsDaesang;
-    case Item::ProgramTime:
-        return Dm->DsProgramtime;
-    case Item::Week:
-        return Dm->DsWeek;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 TFrmProgramInPut::TFrmProgramInPut(QWidget* parent) : QDialog(parent)
@@ -117,7 +102,7 @@ void TFrmProgramInPut::loadFields()
 
 bool TFrmProgramInPut::codeEnter(Item item)
 {
-    if (!TFrmChoiceList::choose(sourceOf(item), m_codes[int(item)]))
+    if (!TFrmChoiceList::choose(ProgramCatalog::source(*Dm, item), m_codes[int(item)]))
         return false;
     const ProgramCatalog::ItemText& tx = ProgramCatalog::text(item);
     try {

@@ -1,9 +1,8 @@
 #include "TFrmProgramInit.h"
 
-#include "Dialogs.h"
 #include "Dm.h"
-#include "EngineError.h"
 #include "KeyNavigator.h"
+#include "ListCommands.h"
 #include "TDataGridModel.h"
 
 #include <QGroupBox>
@@ -16,34 +15,6 @@
 using namespace Qt::StringLiterals;
 using ProgramCatalog::Item;
 
-namespace {
-
-TDataSource* sourceOf(Item item)
-{
-    switch (item) {
-    case Item::Gubun:
-        return Dm->DsGubun;
-    case Item::Daesang:
-        return Dm->DsDaesang;
-    case Item::ProgramTime:
-        return Dm->DsProgramtime;
-    case Item::Week:
-        return Dm->DsWeek;
-    }
-    return nullptr;
-}
-
-template <typename F> void guarded(F work)
-{
-    try {
-        work();
-    } catch (const EngineError& e) {
-        Dialogs::message(e.message());
-    }
-}
-
-} // namespace
-
 TFrmProgramInit::TFrmProgramInit(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(u"프로그램 기초 항목"_s);
@@ -54,7 +25,7 @@ TFrmProgramInit::TFrmProgramInit(QWidget* parent) : QDialog(parent)
         auto* column = new QVBoxLayout(box);
         auto* grid = new QTableView;
         grid->setObjectName(tx.table);
-        auto* model = new TDataGridModel(sourceOf(item), this);
+        auto* model = new TDataGridModel(ProgramCatalog::source(*Dm, item), this);
         model->bindView(grid);
         grid->verticalHeader()->hide();
         grid->horizontalHeader()->setStretchLastSection(true);
@@ -87,18 +58,18 @@ TFrmProgramInit::TFrmProgramInit(QWidget* parent) : QDialog(parent)
 
 void TFrmProgramInit::btnAddClick(Item item)
 {
-    guarded([&] { ProgramCatalog::addItem(*Dm, item); });
+    ListCommands::run([&] { ProgramCatalog::addItem(*Dm, item); });
     m_grids[int(item)]->setFocus();
 }
 
 void TFrmProgramInit::btnEditClick(Item item)
 {
-    guarded([&] { ProgramCatalog::editItem(*Dm, item); });
+    ListCommands::run([&] { ProgramCatalog::editItem(*Dm, item); });
     m_grids[int(item)]->setFocus();
 }
 
 void TFrmProgramInit::btnDeleteClick(Item item)
 {
-    guarded([&] { ProgramCatalog::deleteItem(*Dm, item); });
+    ListCommands::run([&] { ProgramCatalog::deleteItem(*Dm, item); });
     m_grids[int(item)]->setFocus();
 }
