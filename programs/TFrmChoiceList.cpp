@@ -12,6 +12,12 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+constexpr int Gap = 4; // between the list and the screen beside it
+
+} // namespace
+
 TFrmChoiceList::TFrmChoiceList(TDataSource* source, QWidget* field, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
@@ -35,20 +41,36 @@ TFrmChoiceList::TFrmChoiceList(TDataSource* source, QWidget* field, QWidget* par
     int width = m_grid->verticalHeader()->width() + 24;
     for (int c = 0; c < model->columnCount(); ++c)
         width += m_grid->columnWidth(c);
-    resize(std::clamp(width, 240, 560), 220);
+    resize(std::clamp(width, MinWidth, 560), 220);
     // Beside the field's screen at the field's height, so the values being chosen for stay in view.
     if (field) {
         const QRect screenFrame = field->window()->frameGeometry();
-        QPoint at(screenFrame.right() + 4, field->mapToGlobal(QPoint(0, 0)).y());
-        if (const QScreen* screen = field->screen()) {
-            const QRect area = screen->availableGeometry();
-            if (at.x() + this->width() > area.right())
-                at.setX(std::max(area.left(), screenFrame.left() - this->width() - 4));
-            at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() - height())));
-        }
-        move(at);
+        const int top = field->mapToGlobal(QPoint(0, 0)).y();
+        if (const QScreen* screen = field->screen())
+            setGeometry(placeBeside(screenFrame, screen->availableGeometry(), size(), top));
+        else
+            move(screenFrame.right() + Gap, top);
     }
     m_grid->setFocus();
+}
+
+QRect TFrmChoiceList::placeBeside(const QRect& frame, const QRect& area, QSize size, int top)
+{
+    const int rightRoom = area.right() - frame.right() - Gap;
+    const int leftRoom = frame.left() - Gap - area.left();
+    QRect r(QPoint(frame.right() + Gap, top), size);
+    if (size.width() > rightRoom) {
+        if (size.width() <= leftRoom) {
+            r.moveLeft(frame.left() - Gap - size.width());
+        } else if (std::max(rightRoom, leftRoom) >= MinWidth) {
+            r.setWidth(std::max(rightRoom, leftRoom));
+            r.moveLeft(rightRoom >= leftRoom ? frame.right() + Gap : area.left());
+        } else {
+            r.moveLeft(std::max(area.left(), frame.left() - Gap - size.width()));
+        }
+    }
+    r.moveTop(std::clamp(top, area.top(), std::max(area.top(), area.bottom() - size.height())));
+    return r;
 }
 
 bool TFrmChoiceList::choose(TDataSource* source, QWidget* field)

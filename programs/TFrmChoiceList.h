@@ -18,6 +18,13 @@ public:
     // Shows the list beside `field`; true when a row was chosen.
     static bool choose(TDataSource* source, QWidget* field);
 
+    // Where a list as wide and high as `size` goes beside the screen framed by `frame`, at the height `top`,
+    // within the screen's `area`: right of the screen, else left of it; where neither side has the room,
+    // on the roomier side narrowed to it, as long as that leaves `MinWidth`; else over the screen's left
+    // edge.
+    static constexpr int MinWidth = 240;
+    static QRect placeBeside(const QRect& frame, const QRect& area, QSize size, int top);
+
 private:
     QTableView* m_grid;
 };

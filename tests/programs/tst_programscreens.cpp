@@ -66,6 +66,33 @@ private Q_SLOTS:
     void init() { QVERIFY(f.open()); }
     void cleanup() { f.close(); }
 
+    void choiceListPlacedBesideTheScreen_data()
+    {
+        QTest::addColumn<QRect>("frame");
+        QTest::addColumn<int>("top");
+        QTest::addColumn<QRect>("placed");
+        // A 1600 x 1000 screen, a list of 400 x 220.
+        QTest::newRow("right of the screen") << QRect(100, 100, 500, 300) << 150 << QRect(603, 150, 400, 220);
+        QTest::newRow("left where the right is short")
+            << QRect(1000, 100, 500, 300) << 150 << QRect(596, 150, 400, 220);
+        QTest::newRow("neither side: the right, roomier, narrowed")
+            << QRect(300, 100, 950, 300) << 150 << QRect(1253, 150, 346, 220);
+        QTest::newRow("neither side: the left, roomier, narrowed")
+            << QRect(400, 100, 950, 300) << 150 << QRect(0, 150, 396, 220);
+        QTest::newRow("neither side wide enough: over the screen's edge")
+            << QRect(200, 0, 1200, 800) << 150 << QRect(0, 150, 400, 220);
+        QTest::newRow("kept above the screen's bottom")
+            << QRect(100, 100, 500, 300) << 900 << QRect(603, 779, 400, 220);
+    }
+
+    void choiceListPlacedBesideTheScreen()
+    {
+        QFETCH(QRect, frame);
+        QFETCH(int, top);
+        QFETCH(QRect, placed);
+        QCOMPARE(TFrmChoiceList::placeBeside(frame, QRect(0, 0, 1600, 1000), QSize(400, 220), top), placed);
+    }
+
     void registrationByKeys()
     {
         f.member(u"000001"_s, MemberKinds::Period, {{u"OutPay"_s, 20'000}, {u"MiPay"_s, 0}});
