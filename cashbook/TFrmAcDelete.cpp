@@ -56,7 +56,10 @@ void TFrmAcDelete::btnDeleteClick()
         Dialogs::message(u"기간을 정확히 선택하세요"_s);
         return;
     }
-    if (!Dialogs::confirm(Dialogs::Kind::Question, u"선택한 기간의 자료를 삭제합니다.\r\r삭제 할까요?."_s)) {
+    // A whole period of the book goes: Enter answers No.
+    const Dialogs::Question question{
+        Dialogs::Kind::Question, {}, u"선택한 기간의 자료를 삭제합니다.\r\r삭제 할까요?."_s, true};
+    if (!Dialogs::confirm(question)) {
         reject();
         return;
     }

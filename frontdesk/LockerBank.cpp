@@ -133,7 +133,8 @@ void LockerBank::create(TDm& dm, Bank bank)
 
 bool LockerBank::reset(TDm& dm, Bank bank)
 {
-    if (!Dialogs::confirm(Dialogs::Kind::Question, resetQuestion(bank)))
+    // Every locker of the bank and its holder go: Enter answers No.
+    if (!Dialogs::confirm(Dialogs::Question{Dialogs::Kind::Question, {}, resetQuestion(bank), true}))
         return false;
     dm.DbGomast->cancel();
     {

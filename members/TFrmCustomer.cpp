@@ -448,7 +448,6 @@ QWidget* TFrmCustomer::buildLockerTab(LockerTab& tab)
     tab.views = {first, prior, next};
     h->addStretch(1);
     QPushButton* close = button(u"Close"_s, u"닫기"_s);
-    v->addWidget(bar);
 
     tab.grid = new QTableWidget(LockerPage::Rows, LockerPage::Columns, page);
     tab.grid->setObjectName(prefix + u"Grid"_s);
@@ -466,6 +465,9 @@ QWidget* TFrmCustomer::buildLockerTab(LockerTab& tab)
         for (int c = 0; c < LockerPage::Columns; ++c)
             tab.grid->setItem(r, c, new QTableWidgetItem);
     v->addWidget(tab.grid, 1);
+    // The bar joins the page after the grid: opening the tab puts the keyboard in the grid, not on
+    // "초기화"; Tab goes on to the buttons.
+    v->insertWidget(0, bar);
 
     LockerTab* t = &tab;
     connect(first, &QPushButton::clicked, this, [this, t] {

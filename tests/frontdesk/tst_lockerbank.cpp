@@ -214,6 +214,7 @@ private Q_SLOTS:
         Dialogs::queueConfirm(yes);
         QCOMPARE(LockerBank::reset(*f->dm, Bank::Personal), yes);
         QCOMPARE(Dialogs::shown().last().text, u"개인 라카의 모든 자료가 삭제됩니다.\r\r삭제 할까요?"_s);
+        QVERIFY(Dialogs::shown().last().defaultNo);
         QCOMPARE(f->count(u"Raca1"_s), yes ? 0 : 1620);
         QCOMPARE(f->scalar(u"SELECT sum(RacaNo1) FROM GoMast"_s).toInt(), yes ? 0 : 16);
         QCOMPARE(f->dm->DbGomast->field(u"RacaNo1"_s).asInteger(), yes ? 0 : 4);

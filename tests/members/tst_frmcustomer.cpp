@@ -412,8 +412,11 @@ private Q_SLOTS:
         auto* tabs = child<QTabWidget>(desk, u"PageControl"_s);
         QCOMPARE(tabs->tabText(1), u"개인 라카 관리 "_s);
         QCOMPARE(tabs->tabText(2), u"클럽 라카 관리"_s);
+        QTRY_COMPARE(QApplication::focusWidget(), grid(desk, u"DBGridCust"_s));
         tabs->setCurrentIndex(1);
         auto* personal = child<QTableWidget>(desk, u"Raca1Grid"_s);
+        // The keyboard lands in the grid: one Enter must not reach "초기화".
+        QTRY_COMPARE(QApplication::focusWidget(), personal);
         QCOMPARE(personal->item(0, 0)->text(), u"0001 "_s);
         QCOMPARE(personal->item(26, 9)->text(), u"0270 "_s);
         QTest::mouseClick(child<QPushButton>(desk, u"Raca1Next"_s), Qt::LeftButton);
