@@ -1,7 +1,6 @@
 #include "TFrmGaejungInput.h"
 
-#include "Dialogs.h"
-#include "EngineError.h"
+#include "InputButtons.h"
 #include "InputMode.h"
 #include "KeyNavigator.h"
 #include "Table.h"
@@ -53,13 +52,9 @@ TFrmGaejungInput::TFrmGaejungInput(TTable& codes, QWidget* parent) : QDialog(par
 
 void TFrmGaejungInput::btnOkClick()
 {
-    try {
+    ApplyStep(*this, [&] {
         m_codes.field(u"GaejungName"_s).setAsString(m_name->text());
         m_codes.field(u"InorOut"_s).setAsString(m_kind->currentText());
         m_codes.post();
-    } catch (const EngineError& e) {
-        Dialogs::message(e.message());
-        return;
-    }
-    accept();
+    });
 }

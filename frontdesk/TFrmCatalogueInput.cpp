@@ -1,8 +1,6 @@
 #include "TFrmCatalogueInput.h"
 
 #include "AmountEdit.h"
-#include "Dialogs.h"
-#include "EngineError.h"
 #include "InputButtons.h"
 #include "InputMode.h"
 #include "KeyNavigator.h"
@@ -43,15 +41,11 @@ TFrmCatalogueInput::TFrmCatalogueInput(TTable& table, const Fields& fields, QWid
 
 void TFrmCatalogueInput::btnOkClick()
 {
-    try {
+    ApplyStep(*this, [&] {
         m_table.field(m_nameField).setAsString(m_name->text());
         m_table.field(u"Pay"_s).setAsFloat(m_pay->value());
         m_table.post();
-    } catch (const EngineError& e) {
-        Dialogs::message(e.message());
-        return;
-    }
-    accept();
+    });
 }
 
 void TFrmCatalogueInput::done(int result)

@@ -4,7 +4,6 @@
 #include "DateEdit.h"
 #include "Dialogs.h"
 #include "Dm.h"
-#include "EngineError.h"
 #include "Helpers.h"
 #include "InputButtons.h"
 #include "InputMode.h"
@@ -108,7 +107,7 @@ void TFrmDamdangInput::cbEmChange()
 void TFrmDamdangInput::btnOkClick()
 {
     TTable* t = Dm->DbDamdang;
-    try {
+    ApplyStep(*this, [&] {
         t->field(u"DamdangName"_s).setAsString(edDamdangName->text());
         t->field(u"Juno"_s).setAsString(edJuno->text());
         t->field(u"BirthDay"_s).setAsString(dtBirthDay->text());
@@ -119,11 +118,7 @@ void TFrmDamdangInput::btnOkClick()
         t->field(u"Tel2"_s).setAsString(edTel2->text());
         t->field(u"Tel3"_s).setAsString(edTel3->text());
         t->post();
-    } catch (const EngineError& e) {
-        Dialogs::message(e.message());
-        return;
-    }
-    accept();
+    });
 }
 
 void TFrmDamdangInput::btnCancelClick()

@@ -119,18 +119,14 @@ bool TFrmProgramInPut::codeEnter(Item item)
 void TFrmProgramInPut::btnOkClick()
 {
     TTable* p = Dm->DbProgram;
-    try {
+    ApplyStep(*this, [&] {
         p->field(u"ProgramName"_s).setAsString(edProgramName->text());
         // A typed code is kept as typed; its value changes only by a choice from the list.
         for (const Item item : ProgramCatalog::Items)
             p->field(ProgramCatalog::text(item).codeField).setAsString(m_codes[int(item)]->text());
         p->field(u"Pay"_s).setAsFloat(edPay->value());
         p->post();
-    } catch (const EngineError& e) {
-        Dialogs::message(e.message());
-        return;
-    }
-    accept();
+    });
 }
 
 void TFrmProgramInPut::btnCancelClick()

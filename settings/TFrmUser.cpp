@@ -1,9 +1,8 @@
 #include "TFrmUser.h"
 
 #include "CentreWindow.h"
-#include "Dialogs.h"
 #include "Dm.h"
-#include "EngineError.h"
+#include "InputButtons.h"
 #include "InputMode.h"
 #include "KeyNavigator.h"
 #include "SettingsRows.h"
@@ -92,15 +91,11 @@ void TFrmUser::showEvent(QShowEvent* event)
 
 void TFrmUser::btnApplyClick()
 {
-    try {
+    ApplyStep(*this, [&] {
         for (QLineEdit* edit : std::as_const(m_edits))
             Dm->DbUser->field(edit->property("field").toString()).setAsString(edit->text());
         Dm->DbUser->post();
-    } catch (const EngineError& e) {
-        Dialogs::message(e.message());
-        return;
-    }
-    accept();
+    });
 }
 
 void TFrmUser::done(int result)

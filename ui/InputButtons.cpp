@@ -40,3 +40,14 @@ void ApplyInput(QDialog& screen, const std::function<QString()>& rule, OnEngineE
     }
     screen.accept();
 }
+
+void ApplyStep(QDialog& screen, const std::function<void()>& step)
+{
+    ApplyInput(
+        screen,
+        [&] {
+            step();
+            return QString();
+        },
+        OnEngineError::Stay);
+}

@@ -29,3 +29,6 @@ struct TInputButtons
 // `onEngineError` says; otherwise the screen closes accepted.
 enum class OnEngineError { Stay, Cancel };
 void ApplyInput(QDialog& screen, const std::function<QString()>& rule, OnEngineError onEngineError);
+// "적용" over a step that refuses nothing (the fields stored, the row posted): an engine error is shown and
+// the screen stays; otherwise it closes accepted.
+void ApplyStep(QDialog& screen, const std::function<void()>& step);
