@@ -45,6 +45,28 @@ class TestTable : public QObject
         visits.open();
     }
 
+    // Member 0001 with 40 visits (Incount 0 to 39), more than a first screen; member 0002 with one (99).
+    void memberWithLongDetail(TTable& members, TTable& visits)
+    {
+        openVisitsOfMembers(members, visits);
+        addMember(members, u"0001"_s, u"A"_s);
+        addMember(members, u"0002"_s, u"B"_s);
+        TTransaction tx(*db);
+        for (int i = 0; i < 40; ++i)
+            db->exec(u"INSERT INTO Visit (Gono, Incount) VALUES (?, ?)"_s, {u"0001"_s, i});
+        db->exec(u"INSERT INTO Visit (Gono, Incount) VALUES (?, ?)"_s, {u"0002"_s, 99});
+        tx.commit();
+    }
+
+    // "0" to "n - 1".
+    static QStringList numbers(int n)
+    {
+        QStringList out;
+        for (int i = 0; i < n; ++i)
+            out << QString::number(i);
+        return out;
+    }
+
 private Q_SLOTS:
     void init()
     {
@@ -439,15 +461,7 @@ private Q_SLOTS:
     {
         TTable members(*db, u"GoMast"_s);
         TTable visits(*db, u"Visit"_s);
-        openVisitsOfMembers(members, visits);
-        addMember(members, u"0001"_s, u"A"_s);
-        addMember(members, u"0002"_s, u"B"_s);
-        {
-            TTransaction tx(*db);
-            for (int i = 0; i < 40; ++i)
-                db->exec(u"INSERT INTO Visit (Gono, Incount) VALUES (?, ?)"_s, {u"0001"_s, i});
-            tx.commit();
-        }
+        memberWithLongDetail(members, visits);
         members.first(); // the change of member reads the first screen of visits only
         QCOMPARE(visits.recordCount(), 40);
         visits.append();
@@ -456,10 +470,7 @@ private Q_SLOTS:
         QCOMPARE(visits.recordCount(), 41);
         QCOMPARE(visits.recNo(), 40);
         QCOMPARE(visits.field(u"Gono"_s).asString(), u"0001"_s);
-        QStringList counts;
-        for (int i = 0; i <= 40; ++i)
-            counts << QString::number(i);
-        QCOMPARE(column(visits, u"Incount"_s), counts);
+        QCOMPARE(column(visits, u"Incount"_s), numbers(41));
     }
 
     // A grid scrolling through the rows has them read with the fields grids show; anything else that reads
@@ -531,22 +542,10 @@ private Q_SLOTS:
     {
         TTable members(*db, u"GoMast"_s);
         TTable visits(*db, u"Visit"_s);
-        openVisitsOfMembers(members, visits);
-        addMember(members, u"0001"_s, u"A"_s);
-        addMember(members, u"0002"_s, u"B"_s);
-        {
-            TTransaction tx(*db);
-            for (int i = 0; i < 40; ++i)
-                db->exec(u"INSERT INTO Visit (Gono, Incount) VALUES (?, ?)"_s, {u"0001"_s, i});
-            db->exec(u"INSERT INTO Visit (Gono, Incount) VALUES (?, ?)"_s, {u"0002"_s, 99});
-            tx.commit();
-        }
+        memberWithLongDetail(members, visits);
         members.first();
         QCOMPARE(visits.recordCount(), 40);
-        QStringList counts;
-        for (int i = 0; i < 40; ++i)
-            counts << QString::number(i);
-        QCOMPARE(column(visits, u"Incount"_s), counts);
+        QCOMPARE(column(visits, u"Incount"_s), numbers(40));
         members.next();
         QCOMPARE(column(visits, u"Incount"_s), QStringList{u"99"_s});
         members.first();
@@ -564,6 +563,7 @@ private Q_SLOTS:
         members.first();
         QVERIFY(visits.locate(u"Incount"_s, 30));
         QCOMPARE(visits.recNo(), 29);
+        QStringList counts = numbers(40);
         counts.removeAt(2);
         QCOMPARE(column(visits, u"Incount"_s), counts);
     }
