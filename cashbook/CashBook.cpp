@@ -114,7 +114,7 @@ int recomputeFrom(TDm& dm, const Position& requested, const Progress& progress)
     return total;
 }
 
-void postEntry(TDm& dm, const Progress& progress)
+void postEntry(TDm& dm, Balances balances, const Progress& progress)
 {
     TTable* a = dm.DbAccount;
     std::optional<Position> before;
@@ -123,10 +123,18 @@ void postEntry(TDm& dm, const Progress& progress)
         before =
             Position{dm.Database.scalar(u"SELECT GDate FROM Account WHERE Num = ?"_s, {num}).toString(), num};
     }
+    // Read from the entry itself: after the post the cursor may stand on another entry, when the period
+    // shown leaves this one out.
+    const QString date = a->field(u"GDate"_s).asString();
     const bool outermost = dm.Database.transactionDepth() == 0;
     TTransaction tx(dm.Database);
     a->post();
-    const Position now{a->field(u"GDate"_s).asString(), a->field(u"Num"_s).asInteger()};
+    const Position now{date, static_cast<int>(a->postedKey())};
+    if (balances == Balances::Later) {
+        tx.commit();
+        leftUnbalanced(dm, before ? std::min(*before, now) : now);
+        return;
+    }
     recomputeFrom(dm, before ? std::min(*before, now) : now, progress);
     tx.commit();
     if (outermost)

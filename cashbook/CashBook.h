@@ -52,8 +52,12 @@ void leftUnbalanced(TDm& dm, const Position& at);
 std::optional<Position> unbalancedFrom(TDm& dm);
 
 // Posts Dm's Account component (appending or editing an entry) and brings the balances up to date from
-// the earlier of the entry's old and new places; one transaction. Throws EngineError; nothing is saved then.
-void postEntry(TDm& dm, const Progress& progress = {});
+// the earlier of the entry's old and new places; one transaction. With Balances::Later ("계속F8") the entry
+// keeps its balance 0 and the next recomputation starts no later than it. The places are those of the entry
+// posted, wherever the component's cursor is left (a period shown may not hold the entry). Throws
+// EngineError; nothing is saved then.
+enum class Balances { Now, Later };
+void postEntry(TDm& dm, Balances balances = Balances::Now, const Progress& progress = {});
 
 // Deleting one entry by its number, with the balances after it; one transaction. false when there is no
 // such entry. Throws EngineError.

@@ -123,7 +123,7 @@ TFrmAccount::TFrmAccount(QWidget* parent) : QDialog(parent), m_account(Dm->DbAcc
     bottom->addWidget(close);
     layout->addLayout(bottom);
 
-    connect(m_to, &QDateEdit::dateChanged, this, [this] {
+    connect(m_to, &TDateEdit::dateChanged, this, [this] {
         if (!m_loading)
             reload();
     });
@@ -270,6 +270,8 @@ void TFrmAccount::btnDeleteClick()
 
 void TFrmAccount::btnSearchClick()
 {
+    if (!TDateEdit::checkFields(this))
+        return;
     reload();
 }
 

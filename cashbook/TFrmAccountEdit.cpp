@@ -136,7 +136,7 @@ void TFrmAccountEdit::btnSaveClick()
         m_account->field(u"Inpay"_s).setAsFloat(m_face.in->value());
         m_account->field(u"Outpay"_s).setAsFloat(m_face.out->value());
         m_account->field(u"Janpay"_s).setAsFloat(0);
-        CashBook::postEntry(*Dm, [this](int done, int total) {
+        CashBook::postEntry(*Dm, CashBook::Balances::Now, [this](int done, int total) {
             m_progress->setMaximum(qMax(total, 1));
             m_progress->setValue(done);
         });

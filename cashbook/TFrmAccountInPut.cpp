@@ -161,14 +161,7 @@ bool TFrmAccountInPut::postEntry(bool withBalances)
         m_account->field(u"Inpay"_s).setAsFloat(m_face.in->value());
         m_account->field(u"Outpay"_s).setAsFloat(m_face.out->value());
         m_account->field(u"Janpay"_s).setAsFloat(0);
-        if (withBalances) {
-            CashBook::postEntry(*Dm);
-        } else {
-            m_account->post();
-            // Its balance waits for the next recomputation, which starts no later than this entry.
-            CashBook::leftUnbalanced(
-                *Dm, {m_account->field(u"GDate"_s).asString(), m_account->field(u"Num"_s).asInteger()});
-        }
+        CashBook::postEntry(*Dm, withBalances ? CashBook::Balances::Now : CashBook::Balances::Later);
     } catch (const EngineError& e) {
         Dialogs::message(e.message());
         return false;

@@ -284,7 +284,10 @@ void TFrmGoInput::storeFields()
         }
     }
     const auto storeDate = [&m](const QString& field, const TDateEdit* date) {
-        // A blank date field keeps a blank stored date as it was (a new member's single space).
+        // A read-only date (the period, for a restricted operator) is never written from the screen; a blank
+        // date field keeps a blank stored date as it was (a new member's single space).
+        if (date->isReadOnly())
+            return;
         if (date->isEmpty() && m.field(field).asString().trimmed().isEmpty())
             return;
         m.field(field).setAsString(date->text());
@@ -296,6 +299,8 @@ void TFrmGoInput::storeFields()
 
 void TFrmGoInput::btnOkClick()
 {
+    if (!TDateEdit::checkFields(this))
+        return;
     const QString gubun = m_cbGubun->currentText();
     if (!MemberStatus::isKind(gubun)) {
         Dialogs::message(u"회원구분을 입력하세요"_s);

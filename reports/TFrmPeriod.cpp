@@ -32,7 +32,10 @@ TFrmPeriod::TFrmPeriod(const QString& title, const QString& startCaption, const 
     // Wide enough for the caption to show whole in the title bar.
     setMinimumWidth(300);
 
-    connect(buttons.ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(buttons.ok, &QPushButton::clicked, this, [this] {
+        if (TDateEdit::checkFields(this))
+            accept();
+    });
     connect(buttons.cancel, &QPushButton::clicked, this, &QDialog::reject);
     KeyNavigator::install(this, KeyNavigator::EnterMovesNext);
     m_edStart->setFocus();

@@ -57,9 +57,14 @@ TFrmSelectDateProgram::TFrmSelectDateProgram(QWidget* parent) : QDialog(parent)
     layout->addLayout(buttons.row);
     resize(480, 460);
 
-    connect(buttons.ok, &QPushButton::clicked, this, &QDialog::accept);
+    // The period is checked however the choice is confirmed.
+    const auto confirm = [this] {
+        if (TDateEdit::checkFields(this))
+            accept();
+    };
+    connect(buttons.ok, &QPushButton::clicked, this, confirm);
     connect(buttons.cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_grid, &QTableView::doubleClicked, this, &QDialog::accept);
+    connect(m_grid, &QTableView::doubleClicked, this, confirm);
     KeyNavigator::install(this, KeyNavigator::EnterMovesNext);
     m_edStart->setFocus();
 }

@@ -620,6 +620,7 @@ void TTable::post()
         }
     }
 
+    m_postedKey = key;
     m_buffer.clear();
     m_original.clear();
     uncache(key);

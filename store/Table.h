@@ -44,6 +44,9 @@ public:
     void append();
     void edit();
     void post();
+    // The key (the row number field, or rowid) of the row the last post wrote, -1 before any. After a post
+    // the current row is that row only while it is among the rows shown: a filter may leave it out.
+    qint64 postedKey() const { return m_postedKey; }
     void cancel();
     void remove();
     void emptyTable();
@@ -136,6 +139,7 @@ private:
     KeyStatements m_keyStatements;
 
     TKeyOrder m_keys;
+    qint64 m_postedKey = -1;
     int m_lastFetched = -2; // the last row read on its own: the next one starts reading in blocks
     TRowCache m_cache;
     int m_hotPos = -1; // the row last read, kept at hand while the cache is unchanged

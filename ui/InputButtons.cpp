@@ -1,5 +1,6 @@
 #include "InputButtons.h"
 
+#include "DateEdit.h"
 #include "Dialogs.h"
 #include "EngineError.h"
 
@@ -26,6 +27,8 @@ TInputButtons::TInputButtons(Keys keys)
 
 void ApplyInput(QDialog& screen, const std::function<QString()>& rule, OnEngineError onEngineError)
 {
+    if (!TDateEdit::checkFields(&screen))
+        return;
     try {
         const QString refused = rule();
         if (!refused.isEmpty()) {

@@ -24,7 +24,8 @@ struct TInputButtons
     QPushButton* cancel;
 };
 
-// "적용" of an input screen over a rule that answers why it refused (empty: done). A refusal is shown and the
+// "적용" of an input screen over a rule that answers why it refused (empty: done). A date field of the screen
+// holding a text that is no date is refused first (TDateEdit::checkFields). A refusal is shown and the
 // screen stays for a correction; an engine error is shown and the screen stays or closes cancelled, as
 // `onEngineError` says; otherwise the screen closes accepted.
 enum class OnEngineError { Stay, Cancel };

@@ -1,5 +1,7 @@
 #include "KeyNavigator.h"
 
+#include "DateEdit.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -272,10 +274,14 @@ bool KeyNavigator::inputKey(QWidget* receiver, int key)
     if (view && view->property(kListMark).toBool() && key != Qt::Key_F9)
         return false;
 
+    // A date field holding a text that is no date is not left, nor is the screen confirmed over it.
+    auto* date = qobject_cast<TDateEdit*>(receiver);
     switch (key) {
     case Qt::Key_F9:
         if (!m_confirm)
             return false;
+        if (!TDateEdit::checkFields(m_screen))
+            return true;
         m_confirm();
         return true;
     case Qt::Key_Escape:
@@ -285,13 +291,19 @@ bool KeyNavigator::inputKey(QWidget* receiver, int key)
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        return m_flags.testFlag(EnterMovesNext) && !view && enterOn(receiver);
+        if (!m_flags.testFlag(EnterMovesNext) || view)
+            return false;
+        if (date && !date->acceptOrRefuse())
+            return true;
+        return enterOn(receiver);
     default: // Up, Down
         if (!m_flags.testFlag(ArrowsMove))
             return false;
         if (!qobject_cast<QLineEdit*>(receiver) && !qobject_cast<QComboBox*>(receiver) &&
             !qobject_cast<QCheckBox*>(receiver))
             return false;
+        if (date && !date->acceptOrRefuse())
+            return true;
         moveFocus(m_screen, receiver, key == Qt::Key_Down);
         return true;
     }

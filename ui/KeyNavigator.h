@@ -14,8 +14,9 @@ class QWidget;
 // Input screens (install): Enter moves to the next field in tab order, Up and Down to the previous and next
 // field from a single-line field, F9 confirms and Esc cancels when the screen gives callbacks for them.
 // Enter keeps its own meaning on buttons, multi-line edits and grids; on a combo box or a field marked with
-// setChoiceList it opens the list first. Up and Down keep theirs in multi-line edits, spin and date edits,
-// grids and open popups.
+// setChoiceList it opens the list first. Up and Down keep theirs in multi-line edits, spin boxes,
+// grids and open popups. A date field is a single-line field: it is left only with a date or blank,
+// and F9 is refused while one of the screen's date fields holds a text that is no date.
 //
 // List screens (installList): on the list itself Insert adds, Enter edits, Delete deletes, Esc closes.
 class KeyNavigator : public QObject

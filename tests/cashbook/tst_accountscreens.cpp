@@ -126,6 +126,65 @@ private Q_SLOTS:
         QCOMPARE(frm.grid()->model()->rowCount(), 4);
     }
 
+    // Entries dated before the week the ledger shows: the ledger's list does not hold them, and every
+    // balance of the book must still come out right after "계속F8", "저장F9", an edit and a deletion.
+    void backDatedEntriesKeepTheBookBalanced()
+    {
+        chart();
+        f.add(u"2024-03-01"_s, 10000, 0);
+        const int inWeek = f.add(u"2024-03-12"_s, 0, 2000, u"0002"_s, u"전기료"_s);
+        const int last = f.add(u"2024-03-15"_s, 5000, 0);
+        CashBook::recomputeAll(*f.dm);
+        TFrmAccount frm;
+        frm.runSubScreen = [](QDialog& d) {
+            auto& input = static_cast<TFrmAccountInPut&>(d);
+            QVERIFY(showActive(&input));
+            const auto typeDate = [&](const QString& date) {
+                child<TDateEdit>(&input, u"edDate"_s)->setFocus();
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+                type(date);
+                // Back to the code, which leaving it has filled with the account the grid stands on.
+                child<QLineEdit>(&input, u"edCode"_s)->setFocus();
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+                key(Qt::Key_Delete);
+            };
+            typeDate(u"2024-03-05"_s);
+            enterEntry(input, u"1"_s, u"회비"_s, u"3000"_s, u"edIn"_s);
+            key(Qt::Key_F8);
+            typeDate(u"20240306"_s);
+            enterEntry(input, u"2"_s, u"전기요금"_s, u"700"_s, u"edOut"_s);
+            key(Qt::Key_F9);
+            QVERIFY(!input.isVisible());
+        };
+        frm.btnAddClick();
+        QCOMPARE(f.book().size(), 5);
+        QCOMPARE(f.book().at(1).date, u"2024-03-05"_s);
+        QCOMPARE(f.book().at(2).date, u"2024-03-06"_s);
+        QCOMPARE(f.wrongBalances(), QString());
+        QCOMPARE(f.balanceOf(last), 15300.0);
+
+        // An entry of the week moved back before the others, then another one deleted.
+        QVERIFY(f.dm->DbAccount->locate(u"Num"_s, inWeek));
+        frm.runSubScreen = [](QDialog& d) {
+            QVERIFY(showActive(&d));
+            child<TDateEdit>(&d, u"edDate"_s)->setText(u"2024-03-02"_s);
+            child<TAmountEdit>(&d, u"edOut"_s)->setValue(2500);
+            child<QPushButton>(&d, u"btnSave"_s)->click();
+        };
+        frm.btnEditClick();
+        QCOMPARE(f.book().at(1).num, inWeek);
+        QCOMPARE(f.wrongBalances(), QString());
+        const int unbalanced = f.add(u"2024-03-13"_s, 100, 0); // as "계속F8" leaves it
+        CashBook::leftUnbalanced(*f.dm, {u"2024-03-13"_s, unbalanced});
+        frm.btnSearchClick();
+        QVERIFY(f.dm->DbAccount->locate(u"Num"_s, last));
+        Dialogs::queueConfirm(true);
+        frm.btnDeleteClick();
+        QCOMPARE(f.book().size(), 5);
+        QCOMPARE(f.wrongBalances(), QString());
+        QCOMPARE(f.book().last().balance, 9900.0);
+    }
+
     void continuedThenCancelledWaitsForRecompute()
     {
         chart();

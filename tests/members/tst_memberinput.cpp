@@ -11,6 +11,8 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -259,20 +261,43 @@ private Q_SLOTS:
         QVERIFY(f.dm->DbGomast->locate(u"Gono"_s, u"000001"_s));
         f.dm->DbGomast->edit();
         f.dm->DbGomast->field(u"Jancount"_s).setAsFloat(3);
+        f.dm->DbGomast->field(u"Gubun"_s).setAsString(u"기간회원"_s);
+        f.dm->DbGomast->field(u"StartDate"_s).setAsString(u"2024-05-01"_s);
+        f.dm->DbGomast->field(u"EndDate"_s).setAsString(u"2024-12-31"_s);
+        f.dm->DbGomast->post();
+        f.dm->DbGomast->edit();
         QVERIFY(showForm());
         form->setPeriodReadOnly(true);
-        QVERIFY(w<TDateEdit>(u"StartDate"_s)->isReadOnly());
         auto* count = w<QLineEdit>(u"Jancount"_s);
         QVERIFY(count->isReadOnly());
         count->setFocus();
         QTest::keyClicks(count, u"9"_s);
         QCOMPARE(count->text(), u"3"_s);
+        // The period cannot be emptied nor changed by keys, a paste or the calendar, and F9 keeps it.
+        QApplication::clipboard()->setText(u"2000-01-01"_s);
+        for (const QString& name : {u"StartDate"_s, u"EndDate"_s}) {
+            auto* date = w<TDateEdit>(name);
+            QVERIFY(date->isReadOnly());
+            date->setFocus();
+            QTRY_VERIFY(date->hasFocus());
+            QTest::keyClick(date, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(date, Qt::Key_Backspace);
+            QTest::keyClick(date, Qt::Key_V, Qt::ControlModifier);
+            QTest::keyClick(date, Qt::Key_F4);
+            QVERIFY(!date->calendarWidget()->isVisible());
+        }
+        QTest::keyClick(w(u"EndDate"_s), Qt::Key_F9);
+        QTRY_VERIFY(!form->isVisible());
+        QCOMPARE(stored(u"StartDate"_s, u"000001"_s), u"2024-05-01"_s);
+        QCOMPARE(stored(u"EndDate"_s, u"000001"_s), u"2024-12-31"_s);
+        QCOMPARE(stored(u"Jancount"_s, u"000001"_s), u"3"_s);
     }
 
     void cancelledNewMemberLeavesNoRowAndNoNumberUsed()
     {
         f.addMember(u"000041"_s, u"회원"_s);
-        const auto watch = whenModalShown<TFrmGoInput>([](TFrmGoInput* d) { QTest::keyClick(d->focusWidget(), Qt::Key_Escape); });
+        const auto watch = whenModalShown<TFrmGoInput>(
+            [](TFrmGoInput* d) { QTest::keyClick(d->focusWidget(), Qt::Key_Escape); });
         QVERIFY(!TFrmGoInput::OpenNewMember(u"홍길동"_s));
         QCOMPARE(f.scalar(u"SELECT COUNT(*) FROM GoMast"_s).toInt(), 1);
         QCOMPARE(f.dm->DbGomast->state(), TDataSet::State::Browse);
@@ -287,7 +312,8 @@ private Q_SLOTS:
         QCOMPARE(stored(u"Name"_s, u"000042"_s), u"홍길동"_s);
         QCOMPARE(stored(u"Status"_s, u"000042"_s), u"False"_s); // a period member without a period
 
-        const auto watch3 = whenModalShown<TFrmGoInput>([](TFrmGoInput* d) { QTest::keyClick(d->focusWidget(), Qt::Key_F9); });
+        const auto watch3 = whenModalShown<TFrmGoInput>(
+            [](TFrmGoInput* d) { QTest::keyClick(d->focusWidget(), Qt::Key_F9); });
         QVERIFY(TFrmGoInput::OpenNewMemberWithNumber(u"CARD77"_s));
         QCOMPARE(stored(u"Name"_s, u"CARD77"_s), QString());
         QCOMPARE(stored(u"Gubun"_s, u"CARD77"_s), u"기간회원"_s);

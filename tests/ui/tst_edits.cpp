@@ -1,13 +1,18 @@
 #include "AmountEdit.h"
 #include "Clock.h"
 #include "DateEdit.h"
+#include "Dialogs.h"
+#include "Helpers.h"
 #include "InputMode.h"
+#include "KeyNavigator.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QClipboard>
 #include <QLineEdit>
-#include <QStyleOptionComboBox>
 #include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -29,6 +34,38 @@ template <typename Edit> struct Host
     }
     bool show()
     {
+        window.show();
+        QApplication::setActiveWindow(&window);
+        return QTest::qWaitForWindowActive(&window);
+    }
+};
+
+// A screen with the keyboard conventions: a field, the date field, a field; F9 counts confirmations and the
+// dates the field reports are kept.
+struct DateScreen
+{
+    QWidget window;
+    QLineEdit* first = new QLineEdit(&window);
+    TDateEdit* date = new TDateEdit(&window);
+    QLineEdit* last = new QLineEdit(&window);
+    int confirmed = 0;
+    QStringList changes;
+
+    DateScreen()
+    {
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(first);
+        layout->addWidget(date);
+        layout->addWidget(last);
+        KeyNavigator::install(&window, KeyNavigator::InputScreen, [this] { ++confirmed; });
+        QObject::connect(date, &TDateEdit::dateChanged, &window,
+                         [this](const QDate& d) { changes << d.toString(u"yyyy-MM-dd"_s); });
+    }
+    // Shows the screen with the date field holding `text`; what it reports is counted from here.
+    bool show(const QString& text = {})
+    {
+        date->setText(text);
+        changes.clear();
         window.show();
         QApplication::setActiveWindow(&window);
         return QTest::qWaitForWindowActive(&window);
@@ -127,70 +164,202 @@ private Q_SLOTS:
         QCOMPARE(edit.text(), out);
         QCOMPARE(edit.isEmpty(), out.isEmpty());
         // What the operator sees: the date, or nothing.
-        QCOMPARE(edit.QDateEdit::text().trimmed(), out);
+        QCOMPARE(edit.QLineEdit::text(), out);
     }
 
-    void dateTypedAndBlanked()
+    // Every way the operator types or pastes a date gives that date, over a blank field and over a date,
+    // and the field shows it as the program writes it once Enter leaves it.
+    void dateTyped_data()
     {
-        Host<TDateEdit> host;
-        QVERIFY(host.edit->calendarPopup());
-        QCOMPARE(host.edit->displayFormat(), u"yyyy-MM-dd"_s);
-        QVERIFY(host.edit->isEmpty()); // a new field holds no date
-        QVERIFY(host.show());
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
 
-        host.edit->setFocus(Qt::TabFocusReason);
-        QTRY_VERIFY(host.edit->hasFocus());
-        QTest::keyClicks(host.edit, u"20240715"_s);
-        QCOMPARE(host.edit->text(), u"2024-07-15"_s);
-
-        // Typed over the whole text selected, the date is replaced (Qt alone refuses every digit there).
-        QTest::keyClick(host.edit, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(host.edit, u"20000101"_s);
-        QCOMPARE(host.edit->text(), u"2000-01-01"_s);
-
-        // Delete over the whole text blanks the date.
-        QTest::keyClick(host.edit, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(host.edit, Qt::Key_Delete);
-        QCOMPARE(host.edit->text(), QString());
-        host.other->setFocus();
-        QTRY_VERIFY(!host.edit->hasFocus());
-        QCOMPARE(host.edit->text(), QString());
-
-        // And a blanked field takes a new date as typed.
-        host.edit->setFocus(Qt::TabFocusReason);
-        QTRY_VERIFY(host.edit->hasFocus());
-        QTest::keyClicks(host.edit, u"20231105"_s);
-        QCOMPARE(host.edit->text(), u"2023-11-05"_s);
+        QTest::newRow("as shown") << u"1985-08-15"_s << u"1985-08-15"_s;
+        QTest::newRow("digits") << u"19850815"_s << u"1985-08-15"_s;
+        QTest::newRow("dots") << u"1985.08.15"_s << u"1985-08-15"_s;
+        QTest::newRow("slashes") << u"1985/08/15"_s << u"1985-08-15"_s;
+        QTest::newRow("one-digit parts") << u"2026-2-1"_s << u"2026-02-01"_s;
+        QTest::newRow("spaced dots") << u"2026. 12. 1."_s << u"2026-12-01"_s;
+        QTest::newRow("korean") << u"2026년 11월 15일"_s << u"2026-11-15"_s;
+        QTest::newRow("leap day") << u"20240229"_s << u"2024-02-29"_s;
+        QTest::newRow("month start") << u"2026-12-01"_s << u"2026-12-01"_s;
     }
 
-    void blankDateCalendarOpensOnToday()
+    void dateTyped()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+
+        for (const QString& before : {QString(), u"2011-11-11"_s}) {
+            DateScreen s;
+            QVERIFY(s.show(before));
+            QTest::keyClick(s.first, Qt::Key_Return); // Enter into the date field selects its text
+            QTRY_VERIFY(s.date->hasFocus());
+            if (typed.toLatin1() == typed.toUtf8())
+                QTest::keyClicks(s.date, typed);
+            else
+                s.date->insert(typed);        // Hangul comes through the input method
+            QCOMPARE(s.date->text(), stored); // read as it stands, as F9 would
+            QTest::keyClick(s.date, Qt::Key_Return);
+            QVERIFY(s.last->hasFocus());
+            QCOMPARE(s.date->QLineEdit::text(), stored);
+            QCOMPARE(s.changes, QStringList{stored});
+        }
+
+        // Pasted over the whole text, blanks and a line end included.
+        DateScreen s;
+        QVERIFY(s.show(u"2011-11-11"_s));
+        s.date->setFocus();
+        QTRY_VERIFY(s.date->hasFocus());
+        QApplication::clipboard()->setText(u" "_s + typed + u"\n"_s);
+        QTest::keyClick(s.date, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(s.date, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(s.date->text(), stored);
+    }
+
+    // A text that is no date is refused with a message wherever the field is left by a key or the screen
+    // confirmed, and stays for correction; corrected, it goes on.
+    void impossibleDateRefused_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("key");
+
+        QTest::newRow("30 February, Enter") << u"19900230"_s << int(Qt::Key_Return);
+        QTest::newRow("month 13, Down") << u"19901345"_s << int(Qt::Key_Down);
+        QTest::newRow("dashes, Up") << u"1990-02-30"_s << int(Qt::Key_Up);
+        QTest::newRow("day 0, Tab") << u"2026-12-00"_s << int(Qt::Key_Tab);
+        QTest::newRow("short, F9") << u"199002"_s << int(Qt::Key_F9);
+        QTest::newRow("letters, Enter") << u"어제"_s << int(Qt::Key_Return);
+        QTest::newRow("year 0, Enter") << u"00000101"_s << int(Qt::Key_Return);
+    }
+
+    void impossibleDateRefused()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, key);
+
+        Dialogs::setTestMode(true);
+        Dialogs::clearShown();
+        DateScreen s;
+        QVERIFY(s.show(u"2011-11-11"_s));
+        s.date->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(s.date->hasFocus());
+        QTest::keyClick(s.date, Qt::Key_A, Qt::ControlModifier);
+        s.date->insert(typed); // as typed or through the input method
+        QTest::keyClick(s.date, Qt::Key(key));
+        QCOMPARE(Dialogs::shownTexts(), QStringList{u"날짜를 정확히 입력하세요."_s});
+        QVERIFY(s.date->hasFocus());
+        QCOMPARE(s.date->QLineEdit::text(), typed);
+        QCOMPARE(s.date->selectedText(), typed); // ready to be typed over
+        QVERIFY(s.date->text() != u"2011-11-11"_s && !IsValidDateText(s.date->text()));
+        QCOMPARE(s.confirmed, 0);
+        QVERIFY(s.changes.isEmpty());
+        // Leaving by the mouse keeps the text; confirming the screen then refuses it.
+        s.last->setFocus();
+        QTRY_VERIFY(s.last->hasFocus());
+        QVERIFY(!TDateEdit::checkFields(&s.window));
+        QVERIFY(s.date->hasFocus());
+
+        QTest::keyClicks(s.date, u"19900228"_s);
+        QTest::keyClick(s.date, Qt::Key_F9);
+        QCOMPARE(s.confirmed, 1);
+        QCOMPARE(s.date->text(), u"1990-02-28"_s);
+        QCOMPARE(Dialogs::shownTexts().size(), 2);
+        Dialogs::setTestMode(false);
+    }
+
+    // Up, Down, Enter and Tab move between fields and never change the date.
+    void dateKeysMoveBetweenFields()
+    {
+        DateScreen s;
+        QVERIFY(s.show(u"2026-12-16"_s));
+        s.date->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(s.date->hasFocus());
+        QTest::keyClick(s.date, Qt::Key_Down);
+        QVERIFY(s.last->hasFocus());
+        QTest::keyClick(s.last, Qt::Key_Up);
+        QVERIFY(s.date->hasFocus());
+        QTest::keyClick(s.date, Qt::Key_Up);
+        QVERIFY(s.first->hasFocus());
+        s.date->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(s.date, Qt::Key_Tab);
+        QVERIFY(s.last->hasFocus());
+        QTest::keyClick(s.last, Qt::Key_Backtab);
+        QVERIFY(s.date->hasFocus());
+        QTest::keyClick(s.date, Qt::Key_PageUp);
+        QTest::keyClick(s.date, Qt::Key_Return);
+        QVERIFY(s.last->hasFocus());
+        QCOMPARE(s.date->text(), u"2026-12-16"_s);
+        QVERIFY(s.changes.isEmpty());
+    }
+
+    void dateBlanked()
+    {
+        DateScreen s;
+        QVERIFY(s.show(u"2024-07-15"_s));
+        s.date->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(s.date->hasFocus());
+        QTest::keyClick(s.date, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(s.date, Qt::Key_Delete);
+        QTest::keyClick(s.date, Qt::Key_Return);
+        QVERIFY(s.last->hasFocus());
+        QVERIFY(s.date->isEmpty());
+        QCOMPARE(s.date->text(), QString());
+        QVERIFY(!s.date->date().isValid());
+        QCOMPARE(s.changes, QStringList{QString()});
+    }
+
+    // A read-only date takes no change by any way in: keys, paste, cut, the calendar.
+    void readOnlyDateKeepsItsDate()
+    {
+        DateScreen s;
+        s.date->setReadOnly(true);
+        QVERIFY(s.show(u"2026-12-31"_s));
+        s.date->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(s.date->hasFocus());
+        QApplication::clipboard()->setText(u"2000-01-01"_s);
+        QTest::keyClick(s.date, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(s.date, Qt::Key_Backspace);
+        QTest::keyClick(s.date, Qt::Key_Delete);
+        QTest::keyClick(s.date, Qt::Key_X, Qt::ControlModifier);
+        QTest::keyClick(s.date, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClicks(s.date, u"20000101"_s);
+        QTest::keyClick(s.date, Qt::Key_F4);
+        QVERIFY(!s.date->calendarWidget()->isVisible());
+        QVERIFY(!s.date->actions().constFirst()->isEnabled());
+        QCOMPARE(s.date->text(), u"2026-12-31"_s);
+        QVERIFY(s.changes.isEmpty());
+    }
+
+    void calendarPicksAndOpensOnToday()
     {
         Clock::setFixed(QDateTime(QDate(2024, 5, 20), QTime(10, 0)));
-        Host<TDateEdit> host;
-        QVERIFY(host.show());
-        host.edit->setFocus();
-        QTRY_VERIFY(host.edit->hasFocus());
-        QTest::keyClick(host.edit, Qt::Key_F4);
-        QCalendarWidget* calendar = host.edit->calendarWidget();
-        QTRY_VERIFY(calendar->isVisible());
-        QTest::keyClick(calendar, Qt::Key_Escape);
-        QTRY_VERIFY(!calendar->isVisible());
-
-        // As the operator does it: a click on the arrow.
-        QStyleOptionComboBox option;
-        option.initFrom(host.edit);
-        option.editable = true;
-        option.subControls = QStyle::SC_All;
-        const QRect arrow = host.edit->style()->subControlRect(QStyle::CC_ComboBox, &option,
-                                                               QStyle::SC_ComboBoxArrow, host.edit);
-        QTest::mouseClick(host.edit, Qt::LeftButton, {}, arrow.center());
+        DateScreen s;
+        QVERIFY(s.show());
+        s.date->setFocus();
+        QTRY_VERIFY(s.date->hasFocus());
+        QTest::keyClick(s.date, Qt::Key_F4);
+        QCalendarWidget* calendar = s.date->calendarWidget();
         QTRY_VERIFY(calendar->isVisible());
         QCOMPARE(calendar->yearShown(), 2024);
         QCOMPARE(calendar->monthShown(), 5);
-        QVERIFY(host.edit->isEmpty()); // only the page moved; no date was chosen
-        Clock::reset();
-    }
+        QTest::keyClick(calendar, Qt::Key_Escape);
+        QTRY_VERIFY(!calendar->isVisible());
+        QVERIFY(s.date->isEmpty()); // only the page moved; no date was chosen
+        QVERIFY(s.changes.isEmpty());
 
+        // As the operator does it: a click on the button, then a day.
+        auto* button = s.date->findChild<QToolButton*>();
+        QVERIFY(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTRY_VERIFY(calendar->isVisible());
+        calendar->setSelectedDate(QDate(2024, 5, 22));
+        Q_EMIT calendar->clicked(QDate(2024, 5, 22));
+        QTRY_VERIFY(!calendar->isVisible());
+        QCOMPARE(s.date->text(), u"2024-05-22"_s);
+        QCOMPARE(s.changes, QStringList{u"2024-05-22"_s});
+        QTRY_VERIFY(s.date->hasFocus());
+    }
     void inputModeHint()
     {
         QLineEdit edit;
