@@ -9,9 +9,11 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QStyle>
+#include <QStyleOption>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -27,6 +29,20 @@ const QDate kLast(9999, 12, 31);
 QDate inRange(const QDate& d)
 {
     return d.isValid() && d >= kFirst && d <= kLast ? d : QDate();
+}
+
+// The calendar button's face: the style's own drop-down arrow, as on a combo box.
+QIcon arrowIcon(const QStyle* style, const QPalette& palette)
+{
+    QPixmap pixmap(12, 12);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    QStyleOption option;
+    option.rect = pixmap.rect();
+    option.palette = palette;
+    option.state = QStyle::State_Enabled;
+    style->drawPrimitive(QStyle::PE_IndicatorArrowDown, &option, &painter);
+    return QIcon(pixmap);
 }
 
 } // namespace
@@ -53,7 +69,7 @@ TDateEdit::TDateEdit(QWidget* parent) : QLineEdit(parent)
 {
     setMaxLength(20); // room for a pasted "1985년 08월 15일", not for a paragraph
     setKoreanInput(this, false);
-    m_calendarAction = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
+    m_calendarAction = addAction(arrowIcon(style(), palette()), QLineEdit::TrailingPosition);
     m_calendarAction->setObjectName(u"calendarButton"_s);
     m_calendarAction->setToolTip(u"달력 (F4)"_s);
     connect(m_calendarAction, &QAction::triggered, this, &TDateEdit::showCalendar);
