@@ -5,8 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSaveFile>
-#include <QTemporaryFile>
+#include <QScopeGuard>
 
 #include <xlsxwriter.h>
 
@@ -288,13 +289,23 @@ Result writeWorkbook(TRowSource& rows, const QString& fileName, const QString& t
                      const Progress& progress)
 {
     Result r;
-    // The workbook is written beside its final name and put in place only when it is whole.
-    QTemporaryFile staging(QFileInfo(fileName).absolutePath() + u"/.export-XXXXXX.xlsx"_s);
-    if (!staging.open()) {
-        r.error = writeError(fileName, staging.errorString());
-        return r;
+    // The workbook is written beside its final name and put in place only when it is whole. The staging file
+    // is made as any new file of the user's (a temporary file would be the owner's alone), or takes the
+    // permissions of the file it replaces, as the other formats do.
+    QFile staging;
+    for (int attempt = 0; !staging.isOpen(); ++attempt) {
+        staging.setFileName(
+            QFileInfo(fileName).absolutePath() +
+            u"/.export-%1.xlsx"_s.arg(QRandomGenerator::global()->generate(), 8, 16, QChar(u'0')));
+        if (!staging.open(QIODevice::WriteOnly | QIODevice::NewOnly) && attempt == 8) {
+            r.error = writeError(fileName, staging.errorString());
+            return r;
+        }
     }
     staging.close();
+    auto removeStaging = qScopeGuard([&staging] { staging.remove(); });
+    if (QFile::exists(fileName))
+        staging.setPermissions(QFile::permissions(fileName));
     const QByteArray stagingName = QFile::encodeName(staging.fileName());
     const QByteArray tmpDir = QFile::encodeName(QDir::tempPath());
     lxw_workbook_options options{};
@@ -368,7 +379,7 @@ Result writeWorkbook(TRowSource& rows, const QString& fileName, const QString& t
         r.error = writeError(fileName, QString());
         return r;
     }
-    staging.setAutoRemove(false);
+    removeStaging.dismiss();
     r.ok = true;
     r.rows = ticker.done();
     return r;

@@ -10,6 +10,10 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 using namespace Qt::StringLiterals;
 
 // Every export type read back by the programs and libraries that read such files elsewhere.
@@ -165,6 +169,35 @@ private Q_SLOTS:
         QFETCH(QString, written);
         QCOMPARE(Exporter::fileNameFor(typed, Exporter::Type(type)), written);
         QCOMPARE(Exporter::typeOfFilter(Exporter::filter(Exporter::Type(type))), Exporter::Type(type));
+    }
+
+    // A workbook gets the permissions any other export gets: those of a new file of the user's, or of the
+    // file it replaces.
+    void workbookPermissionsAreTheUsualOnes()
+    {
+#ifdef Q_OS_UNIX
+        const mode_t before = umask(022);
+        TestFolder folder;
+        const auto written = [&](Exporter::Type type, const QString& name) {
+            ListRowSource rows = sample();
+            const QString file = folder.file(name + u'.' + Exporter::extension(type));
+            [&] { QVERIFY(Exporter::write(rows, file, type).ok); }();
+            return QFile::permissions(file);
+        };
+        const QFileDevice::Permissions text = written(Exporter::Type::Csv, u"목록"_s);
+        QVERIFY(text.testFlag(QFileDevice::ReadGroup) && text.testFlag(QFileDevice::ReadOther));
+        QCOMPARE(written(Exporter::Type::Workbook, u"목록"_s), text);
+        const QString kept = folder.file(u"남김.xlsx"_s);
+        QVERIFY(QFile(kept).open(QIODevice::WriteOnly));
+        QVERIFY(QFile::setPermissions(kept, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                QFileDevice::ReadGroup));
+        QCOMPARE(written(Exporter::Type::Workbook, u"남김"_s),
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                     QFileDevice::WriteUser | QFileDevice::ReadGroup);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Hidden | QDir::Files).filter(u".export-"_s),
+                 QStringList());
+        umask(before);
+#endif
     }
 
     void aFileThatCannotBeWrittenIsReported()
