@@ -48,6 +48,11 @@ QList<Label> build(TDataSet& recipients, int blanks, const std::function<void(in
     return out;
 }
 
+bool hasAddresses(const TDataSet& recipients)
+{
+    return recipients.fieldIndex(u"Juso11"_s) >= 0 || recipients.fieldIndex(u"Juso21"_s) >= 0;
+}
+
 int rowsPerColumn()
 {
     return int(std::floor((PageHeight - MarginTop - MarginBottom) / LabelHeight));

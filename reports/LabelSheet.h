@@ -28,6 +28,11 @@ struct Label
 QList<Label> build(TDataSet& recipients, int blanks, const std::function<void(int done)>& blankProgress = {},
                    const std::function<void(int done, int total)>& recipientProgress = {});
 
+// Whether the recipient list carries an address to print (home or work): report 205's has none.
+bool hasAddresses(const TDataSet& recipients);
+// Said instead of printing labels from a list without addresses.
+inline constexpr char16_t NoAddressText[] = u"이 명단에는 주소가 없어 우편라벨을 인쇄할 수 없습니다.";
+
 // Sheet geometry in millimetres.
 constexpr double PageWidth = 210.0;
 constexpr double PageHeight = 297.0;

@@ -7,6 +7,7 @@
 #include "DisplayFormat.h"
 #include "Dm.h"
 #include "EngineError.h"
+#include "LabelSheet.h"
 #include "ReportCatalogue.h"
 #include "ReportPrint.h"
 #include "ReportQuery.h"
@@ -354,6 +355,10 @@ void TFrmAnalyze::labelPrint()
             return;
     } catch (const EngineError& e) {
         Dialogs::message(e.message());
+        return;
+    }
+    if (!LabelSheet::hasAddresses(*Dm->DmQuery)) {
+        Dialogs::message(QString::fromUtf16(LabelSheet::NoAddressText));
         return;
     }
     TFrmLabelPrint frm(this);

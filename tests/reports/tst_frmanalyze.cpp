@@ -239,6 +239,33 @@ private Q_SLOTS:
         BandPreview::setPresenter({});
     }
 
+    // Report 205's list has no addresses: labels are refused with a message, not printed blank.
+    void labelsRefusedForAListWithoutAddresses()
+    {
+        dm->Database.exec(u"UPDATE Gomast SET Dmyn = '발송함'"_s);
+        dm->Database.exec(
+            u"INSERT INTO Registry (Gono, Name, GDate, ProgramCode, ProgramName) VALUES ('1', '가', "
+            "'2026-01-10', '0001', '골프')"_s);
+        ReportRequest r;
+        r.number = 205;
+        r.sDate = u"2026-01-01"_s;
+        r.eDate = u"2026-01-31"_s;
+        r.programCode = u"0001"_s;
+        TFrmAnalyze v(r);
+        v.setReportTitle(u"프로그램별  등록회원 현황"_s);
+        QVERIFY(v.runReport());
+        int shown = 0;
+        const auto watch = whenModalShown<TFrmLabelPrint>([&shown](TFrmLabelPrint* d) {
+            ++shown;
+            d->reject();
+        });
+        Dialogs::clearShown();
+        v.labelPrint();
+        QCOMPARE(shown, 0);
+        QCOMPARE(Dialogs::shownTexts(),
+                 QStringList{u"이 명단에는 주소가 없어 우편라벨을 인쇄할 수 없습니다."_s});
+    }
+
     // "출력" of a result of more than ten thousand rows asks first, No being the default; a smaller one
     // goes straight to the preview.
     void largePrintoutAskedFirst()
