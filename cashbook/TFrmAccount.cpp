@@ -75,7 +75,7 @@ TFrmAccount::TFrmAccount(QWidget* parent) : QDialog(parent), m_account(Dm->DbAcc
     button(top, u"출력"_s, u"btnPrint"_s, &TFrmAccount::btnPrintClick);
     button(top, u"삭제"_s, u"btnPeriodDelete"_s, &TFrmAccount::btnPeriodDeleteClick)
         ->setToolTip(u"기간 자료 삭제"_s);
-    button(top, u"저장"_s, u"btnExport"_s, &TFrmAccount::btnExportClick);
+    button(top, u"저장"_s, u"btnExport"_s, &TFrmAccount::btnExportClick)->setToolTip(Exporter::formatsHint());
     layout->addLayout(top);
 
     m_grid = new QTableView;

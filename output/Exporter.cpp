@@ -125,6 +125,14 @@ QString rtfText(const QString& text)
     return out;
 }
 
+// Text that a spreadsheet opening the file would take for a number or a date ("000148", "06236",
+// "2026-12-16"): marked as text in HTML, for Excel by its class and for LibreOffice by its number format.
+bool looksNumeric(const QString& text)
+{
+    return !text.isEmpty() &&
+           (text.front().isDigit() || text.front() == u'-' || text.front() == u'+' || text.front() == u'.');
+}
+
 QByteArray header(Type type, TRowSource& rows, const QString& title)
 {
     const int n = rows.columnCount();
@@ -147,7 +155,8 @@ QByteArray header(Type type, TRowSource& rows, const QString& title)
     case Type::Html:
         out = u"<!DOCTYPE html>\r\n<html lang=\"ko\">\r\n<head>\r\n<meta charset=\"utf-8\">\r\n<title>"_s +
               htmlCell(title) +
-              u"</title>\r\n</head>\r\n<body>\r\n<table border=\"1\" cellspacing=\"0\">\r\n<thead><tr>"_s;
+              u"</title>\r\n<style>.t{mso-number-format:\"\\@\";}</style>\r\n</head>\r\n<body>\r\n"
+              u"<table border=\"1\" cellspacing=\"0\">\r\n<thead><tr>"_s;
         for (int c = 0; c < n; ++c)
             out += u"<th>"_s + htmlCell(rows.caption(c)) + u"</th>"_s;
         out += u"</tr></thead>\r\n<tbody>\r\n"_s;
@@ -199,9 +208,13 @@ QByteArray line(Type type, TRowSource& rows, bool captions)
     }
     case Type::Html:
         out = u"<tr>"_s;
-        for (int c = 0; c < n; ++c)
-            out +=
-                (rows.isNumeric(c) ? u"<td align=\"right\">"_s : u"<td>"_s) + htmlCell(cell(c)) + u"</td>"_s;
+        for (int c = 0; c < n; ++c) {
+            const QString text = cell(c);
+            out += (rows.isNumeric(c)
+                        ? u"<td align=\"right\">"_s
+                        : (looksNumeric(text) ? u"<td class=\"t\" sdnum=\"1042;0;@\">"_s : u"<td>"_s)) +
+                   htmlCell(text) + u"</td>"_s;
+        }
         out += u"</tr>\r\n"_s;
         break;
     case Type::Rtf:
@@ -393,6 +406,12 @@ QStringList filters()
     for (const TypeInfo& t : types())
         out << t.label;
     return out;
+}
+
+QString formatsHint()
+{
+    return u"회원번호·우편번호 같은 코드의 앞자리 0은 엑셀 통합 문서(*.xlsx)와 HTML에서 그대로 남습니다.\n"
+           u"텍스트·CSV·RTF는 표 계산 프로그램이 열 때 숫자로 바꿀 수 있습니다."_s;
 }
 
 QString filter(Type type)

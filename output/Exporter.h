@@ -19,6 +19,8 @@ enum class Type { Text, Csv, Html, Rtf, Workbook };
 QStringList filters();
 QString filter(Type type);
 Type typeOfFilter(const QString& filter);
+// Which formats keep codes with leading zeros as text in a spreadsheet: the tooltip of the "저장" buttons.
+QString formatsHint();
 // Without the dot: "txt", "csv", "htm", "rtf", "xlsx".
 QString extension(Type type);
 // The name as typed, with "." and the type's extension appended unless it already ends in it (any case).

@@ -119,6 +119,7 @@ TFrmAnalyze::TFrmAnalyze(const ReportRequest& request, QWidget* parent) : QDialo
     m_btnMessage->setObjectName(u"btnMessage"_s);
     m_btnSave = new QPushButton(u"저장"_s, this);
     m_btnSave->setObjectName(u"btnSave"_s);
+    m_btnSave->setToolTip(Exporter::formatsHint());
     m_btnPrint = new QPushButton(u"출력"_s, this);
     m_btnPrint->setObjectName(u"btnPrint"_s);
     m_btnClose = new QPushButton(u"닫기"_s, this);

@@ -87,6 +87,25 @@ private Q_SLOTS:
         QCOMPARE(back, expectedText);
     }
 
+    // Codes with leading zeros stay text when a spreadsheet opens the HTML: such cells carry the text format
+    // that Excel (its class) and LibreOffice (sdnum "@") read; other text and numbers are left plain.
+    void htmlMarksCodesAsText()
+    {
+        TestFolder folder;
+        ListRowSource rows({u"번호"_s, u"이름"_s, u"금액"_s}, {false, false, true},
+                           {{u"000148"_s, u"김철수"_s, 1000}, {u"06236"_s, u"-"_s, 5}});
+        const QString file = folder.file(u"코드.htm"_s);
+        QVERIFY(Exporter::write(rows, file, Exporter::Type::Html).ok);
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString html = QString::fromUtf8(f.readAll());
+        QVERIFY(html.contains(u".t{mso-number-format:\"\\@\";}"_s));
+        const QString text = u"<td class=\"t\" sdnum=\"1042;0;@\">"_s;
+        QVERIFY(html.contains(text + u"000148</td><td>김철수</td><td align=\"right\">1,000</td>"_s));
+        QVERIFY(html.contains(text + u"06236</td>"_s));
+        QCOMPARE(html.count(text), 3); // the two codes and the lone "-"
+    }
+
     void textIsOneLinePerRowWithTabs()
     {
         TestFolder folder;
