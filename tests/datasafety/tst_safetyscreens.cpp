@@ -139,6 +139,12 @@ private Q_SLOTS:
         QFETCH(QString, setting);
         QFETCH(QString, folder);
         Desk desk;
+        // A set folder that is not there yet is made once the operator says so.
+        const QStringList asked = setting.isEmpty()
+                                      ? QStringList()
+                                      : QStringList{BackupJob::newFolderQuestion(desk.folder.file(setting))};
+        if (!setting.isEmpty())
+            Dialogs::queueConfirm(true);
         QVERIFY(desk.dm);
         desk.setBackupPath(setting.isEmpty() ? QString() : desk.folder.file(setting));
         desk.addMembers(1, 3);
@@ -183,7 +189,7 @@ private Q_SLOTS:
         QCOMPARE(entryNames(inspected), (QStringList{u"Drivana.db"_s, u"Memo.txt"_s}));
         QCOMPARE(rowsOf(desk.folder.file(u"copy.db"_s)), memberRows(1, 3));
 
-        QCOMPARE(Dialogs::shownTexts(), QStringList{u"2 개의 파일을 압축하였습니다."_s});
+        QCOMPARE(Dialogs::shownTexts(), asked + QStringList{u"2 개의 파일을 압축하였습니다."_s});
         QCOMPARE(screen.findChild<QLineEdit*>(u"edPath"_s)->text(), QDir::toNativeSeparators(archive));
         QCOMPARE(screen.findChild<QLabel*>(u"lblImagePath"_s)->text(),
                  u"사진저장 폴더 : "_s + QDir::toNativeSeparators(ImagePath));
@@ -198,12 +204,41 @@ private Q_SLOTS:
     }
 
     // The automatic backup starts by itself once shown, reports in its status line and stays until "종료".
-    void autoBackupStartsByItself()
+    // Its folder: the program's own Backup is made unasked, also for the default an older row kept as the
+    // path of another computer's installation, which is not made; a set folder that is missing is asked
+    // about with No as the default, and No makes no folder and no archive.
+    void autoBackup_data()
     {
+        QTest::addColumn<QString>("setting"); // {P} the program folder
+        QTest::addColumn<bool>("there");      // the set folder exists beforehand
+        QTest::addColumn<int>("answer");      // to the question: -1 none asked, 0 No, 1 Yes
+        QTest::addColumn<QString>("folder");  // where the archive goes; empty: none is made
+        QTest::addColumn<QString>("notMade"); // a folder that must not come into being
+        QTest::newRow("program's Backup") << QString() << false << -1 << u"{P}/Backup"_s << QString();
+        QTest::newRow("another computer's default")
+            << u"{P}/gone/Drivana/Backup"_s << false << -1 << u"{P}/Backup"_s << u"{P}/gone"_s;
+        QTest::newRow("set folder there") << u"{P}/Auto"_s << true << -1 << u"{P}/Auto"_s << QString();
+        QTest::newRow("set folder missing, made")
+            << u"{P}/USB/Backups"_s << false << 1 << u"{P}/USB/Backups"_s << QString();
+        QTest::newRow("set folder missing, declined")
+            << u"{P}/USB/Backups"_s << false << 0 << QString() << u"{P}/USB"_s;
+    }
+    void autoBackup()
+    {
+        QFETCH(QString, setting);
+        QFETCH(bool, there);
+        QFETCH(int, answer);
+        QFETCH(QString, folder);
+        QFETCH(QString, notMade);
         Desk desk;
         QVERIFY(desk.dm);
-        desk.setBackupPath(desk.folder.file(u"Auto"_s));
+        auto place = [&](QString text) { return text.replace(u"{P}"_s, desk.folder.path()); };
+        desk.setBackupPath(place(setting));
+        if (there)
+            QVERIFY(QDir().mkpath(place(setting)));
         desk.addMembers(1, 2);
+        if (answer >= 0)
+            Dialogs::queueConfirm(answer == 1);
 
         TFrmAutoBackup screen;
         QCOMPARE(screen.windowTitle(), u"자료 백업"_s);
@@ -212,10 +247,22 @@ private Q_SLOTS:
         screen.show();
         QTRY_VERIFY(screen.finished());
 
-        QCOMPARE(statusOf(screen), u" 1 개의 파일을 압축하였습니다."_s);
-        QCOMPARE(Dialogs::shownTexts(), QStringList());
-        QCOMPARE(listed(screen), QStringList{u"Drivana.db"_s});
-        QVERIFY(QFile::exists(desk.folder.file(u"Auto/240501_103000.zip"_s)));
+        if (answer >= 0) {
+            QCOMPARE(Dialogs::shownTexts(), QStringList{BackupJob::newFolderQuestion(place(setting))});
+            QVERIFY(Dialogs::shown().first().defaultNo);
+        } else {
+            QCOMPARE(Dialogs::shownTexts(), QStringList());
+        }
+        if (folder.isEmpty()) {
+            QCOMPARE(statusOf(screen), u" 백업 폴더가 없어 백업하지 않았습니다."_s);
+            QCOMPARE(listed(screen), QStringList());
+        } else {
+            QCOMPARE(statusOf(screen), u" 1 개의 파일을 압축하였습니다."_s);
+            QCOMPARE(listed(screen), QStringList{u"Drivana.db"_s});
+            QVERIFY(QFile::exists(place(folder) + u"/240501_103000.zip"_s));
+        }
+        if (!notMade.isEmpty())
+            QVERIFY(!QFileInfo::exists(place(notMade)));
         QVERIFY(screen.isVisible());
 
         QTest::mouseClick(button(screen, u"btnClose"_s), Qt::LeftButton);

@@ -77,7 +77,7 @@ private Q_SLOTS:
         QCOMPARE(setup.field(u"Port2"_s).asString(), u"NONE"_s);
         QCOMPARE(setup.field(u"PrinterUse"_s).asBoolean(), false);
         QVERIFY(setup.field(u"TitleStr"_s).isNull());
-        QCOMPARE(setup.field(u"BackupPath"_s).asString(), ProgramFolder::file(u"Backup"_s));
+        QCOMPARE(setup.field(u"BackupPath"_s).asString(), QString()); // the program folder's own Backup
         for (const QString& empty : {u"User"_s, u"UserList"_s, u"GoMast"_s}) {
             TTable t(db, empty);
             t.open();
