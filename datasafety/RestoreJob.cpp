@@ -316,7 +316,7 @@ RestoreResult RestoreJob::run()
         QString error;
         if (!m_hooks.verify || !m_hooks.verify(planned.staged, &error)) {
             return finish(RestoreResult::Outcome::Unusable,
-                          refusal(u"데이터베이스에 문제가 있거나, 프로그램 버전과 맞지 않습니다 : %1"_s.arg(
+                          refusal(u"데이터베이스에 문제가 있거나, 프로그램 버전과 맞지 않습니다. (%1)"_s.arg(
                               error.trimmed())));
         }
     }

@@ -293,7 +293,7 @@ open(p, 'wb').write(d)
         QTest::newRow("database that does not open")
             << u"z = zipfile.ZipFile(p, 'w')\nz.writestr('DRIVANA.DB', b'not a database ' * 1000)\nz.close()\n"_s
             << qint64(10000) << big << RestoreResult::Outcome::Unusable
-            << u"데이터베이스에 문제가 있거나, 프로그램 버전과 맞지 않습니다 : "_s << true << disk;
+            << u"데이터베이스에 문제가 있거나, 프로그램 버전과 맞지 않습니다. ("_s << true << disk;
 
         // Bytes that do not pack, so that only the disk stops them; the margin is 1 MB.
         const QString noise = u"z.writestr('Noise.dat', __import__('random').Random(7).randbytes(4 << 20))"_s;

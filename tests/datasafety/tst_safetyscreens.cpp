@@ -360,7 +360,7 @@ private Q_SLOTS:
             << u"이 프로그램의 백업 파일이 아닙니다. 데이터베이스 파일이 없습니다 : Drivana.db"_s;
         QTest::newRow("database fails its check")
             << u"z = zipfile.ZipFile(p, 'w')\nz.writestr('Drivana.db', b'SQLite format 3\\x00' + b'\\x01' * 5000)\nz.close()\n"_s
-            << u"데이터베이스에 문제가 있거나, 프로그램 버전과 맞지 않습니다 : "_s;
+            << u"데이터베이스에 문제가 있거나, 프로그램 버전과 맞지 않습니다. ("_s;
         QTest::newRow("another program's database") << uR"(import sqlite3, os, tempfile
 f = os.path.join(tempfile.mkdtemp(), 'Drivana.db')
 c = sqlite3.connect(f)
@@ -370,10 +370,10 @@ c.close()
 z = zipfile.ZipFile(p, 'w')
 z.write(f, 'Drivana.db')
 z.close()
-)"_s << u"데이터베이스에 문제가 있거나, 프로그램 버전과 맞지 않습니다 : 테이블이 없습니다 : Account"_s;
+)"_s << u"데이터베이스에 문제가 있거나, 프로그램 버전과 맞지 않습니다. (테이블이 없습니다 : Account)"_s;
         QTest::newRow("a table missing")
             << copyOfLive(u"DROP TABLE Visit"_s)
-            << u"데이터베이스에 문제가 있거나, 프로그램 버전과 맞지 않습니다 : 테이블이 없습니다 : Visit"_s;
+            << u"데이터베이스에 문제가 있거나, 프로그램 버전과 맞지 않습니다. (테이블이 없습니다 : Visit)"_s;
     }
     void restoreRefused()
     {
