@@ -1,8 +1,8 @@
 #include "BackupJob.h"
 
+#include "BackupFolder.h"
 #include "Clock.h"
 #include "Database.h"
-#include "ProgramFolder.h"
 #include "ZipWriter.h"
 
 #include <QDir>
@@ -39,15 +39,9 @@ BackupJob::BackupJob(QString dataFolder, QString archiveFolder)
 {
 }
 
-QString BackupJob::backupFolder(const QString& backupPathSetting)
-{
-    const QString setting = backupPathSetting.trimmed();
-    return setting.isEmpty() ? safetyFolder() : QDir::cleanPath(setting);
-}
-
 QString BackupJob::safetyFolder()
 {
-    return ProgramFolder::file(u"Backup"_s);
+    return BackupFolder::programDefault();
 }
 
 QString BackupJob::stamp()
@@ -73,6 +67,16 @@ QString BackupJob::doneMessage(int fileCount)
 QString BackupJob::doneStatus(int fileCount)
 {
     return u" "_s + doneMessage(fileCount);
+}
+
+QString BackupJob::newFolderQuestion(const QString& folder)
+{
+    return u"백업 폴더가 없습니다.\r\r%1\r\r폴더를 만드시겠습니까?"_s.arg(QDir::toNativeSeparators(folder));
+}
+
+QString BackupJob::noFolderStatus()
+{
+    return u" 백업 폴더가 없어 백업하지 않았습니다."_s;
 }
 
 BackupResult BackupJob::run()

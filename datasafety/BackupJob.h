@@ -10,8 +10,9 @@ struct BackupResult
 {
     enum class Outcome {
         Done,
-        Stopped, // the archive could not be created or the data folder is not set: ends without a message
-        Failed,  // message says why
+        Stopped,  // the archive could not be created or the data folder is not set: ends without a message
+        Failed,   // message says why
+        Declined, // the operator chose not to make the missing backup folder
     };
     Outcome outcome = Outcome::Stopped;
     QString archivePath;
@@ -34,8 +35,6 @@ public:
 
     BackupJob(QString dataFolder, QString archiveFolder);
 
-    // The folder of backups: the "백업경로" setting, or "Backup" beside the program when it is empty.
-    static QString backupFolder(const QString& backupPathSetting);
     // Where restore puts its safety archive, whatever the setting says: "Backup" beside the program.
     static QString safetyFolder();
     // "YYMMDD_hhmmss" of the program clock.
@@ -47,6 +46,10 @@ public:
     // The backup screen's message at the end, and the automatic backup screen's status line.
     static QString doneMessage(int fileCount);
     static QString doneStatus(int fileCount);
+    // The question before a set backup folder that does not exist is made, and the automatic backup
+    // screen's status line when the answer was No.
+    static QString newFolderQuestion(const QString& folder);
+    static QString noFolderStatus();
 
     void setArchivePrefix(const QString& prefix)
     {

@@ -1,10 +1,32 @@
 #include "DataSafetyHooks.h"
 
 #include "AppState.h"
+#include "BackupFolder.h"
+#include "Dialogs.h"
 #include "Dm.h"
 #include "EngineError.h"
 
+#include <QFileInfo>
+
 using namespace Qt::StringLiterals;
+
+namespace {
+
+QString backupSetting(TDm& dm)
+{
+    QString setting;
+    TTable* setup = dm.DbSetUp;
+    if (setup && setup->active() && setup->recordCount() > 0) {
+        try {
+            setting = setup->field(u"BackupPath"_s).asString();
+        } catch (const EngineError&) {
+            setting.clear();
+        }
+    }
+    return setting;
+}
+
+} // namespace
 
 namespace DataSafetyHooks {
 
@@ -48,16 +70,18 @@ RestoreHooks HooksFor(TDm& dm)
 
 QString BackupFolderFor(TDm& dm)
 {
-    QString setting;
-    TTable* setup = dm.DbSetUp;
-    if (setup && setup->active() && setup->recordCount() > 0) {
-        try {
-            setting = setup->field(u"BackupPath"_s).asString();
-        } catch (const EngineError&) {
-            setting.clear();
-        }
-    }
-    return BackupJob::backupFolder(setting);
+    return BackupFolder::resolve(backupSetting(dm));
+}
+
+bool ConfirmBackupFolder(TDm& dm)
+{
+    const QString setting = backupSetting(dm);
+    const QString folder = BackupFolder::resolve(setting);
+    if (BackupFolder::isProgramDefault(setting) || QFileInfo(folder).isDir())
+        return true;
+    // A folder named by the setting may belong to another computer: making it unasked would scatter
+    // backups where nobody looks for them.
+    return Dialogs::confirm({Dialogs::Kind::Question, {}, BackupJob::newFolderQuestion(folder), true});
 }
 
 BackupJob BackupJobFor(TDm& dm)

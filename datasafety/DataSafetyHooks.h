@@ -19,8 +19,13 @@ BackupJob::Snapshot SnapshotFor(TDm& dm);
 // everything closed.
 RestoreHooks HooksFor(TDm& dm);
 
-// The folder of backups: Setup.BackupPath, or "Backup" beside the program when it is empty or unreadable.
+// The folder of backups: Setup.BackupPath as BackupFolder resolves it ("Backup" beside the program when
+// the setting means it or cannot be read). Nothing is created.
 QString BackupFolderFor(TDm& dm);
+
+// Whether a backup may go ahead into BackupFolderFor(dm): the program's own Backup is made when missing,
+// a set folder that does not exist is asked about first (No as the default).
+bool ConfirmBackupFolder(TDm& dm);
 
 // A backup of DataPath into BackupFolderFor(dm), snapshot attached.
 BackupJob BackupJobFor(TDm& dm);

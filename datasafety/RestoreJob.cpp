@@ -12,6 +12,7 @@
 #include <QStorageInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <filesystem>
 #include <limits>
 #include <system_error>
@@ -104,8 +105,9 @@ bool beyondRatio(const ZipLimits& limits, qint64 inflated, qint64 stored)
 struct Planned
 {
     ZipReader::Entry entry;
-    QString name;   // plain file name
-    QString staged; // its path in the staging folder
+    QString name;          // plain file name
+    bool database = false; // the database file, whatever the case of its name in the archive
+    QString staged;        // its path in the staging folder
 };
 
 } // namespace
@@ -208,7 +210,14 @@ RestoreResult RestoreJob::run()
             return refuse(tooBig.arg(shown));
         if (beyondRatio(m_limits, entry.size, entry.compressedSize))
             return refuse(packedTooTight.arg(shown));
-        plan.append({entry, name.plainName, {}});
+        // Under the database's own name, so that "DRIVANA.DB" replaces the database and is no stray file.
+        const bool database = name.plainName.compare(m_databaseName, Qt::CaseInsensitive) == 0;
+        plan.append({entry, database ? m_databaseName : name.plainName, database, {}});
+    }
+    // Every table lives in the database: an archive without it holds none of this program's data.
+    if (std::none_of(plan.cbegin(), plan.cend(), [](const Planned& p) { return p.database; })) {
+        return refuse(
+            u"이 프로그램의 백업 파일이 아닙니다. 데이터베이스 파일이 없습니다 : %1"_s.arg(m_databaseName));
     }
     const QString dataDisk = QFileInfo(data.path()).absolutePath();
     if (const qint64 free = m_freeSpace(dataDisk); free >= 0 && declaredTotal + m_limits.spaceMargin > free)
@@ -300,13 +309,15 @@ RestoreResult RestoreJob::run()
     }
     m_observer.notifyStatus(QString());
 
-    // The staged database must open and pass its check before the live one is given up.
+    // The staged database must open, pass its check and carry the schema before the live one is given up.
     for (const Planned& planned : std::as_const(plan)) {
-        if (planned.name.compare(m_databaseName, Qt::CaseInsensitive) != 0)
+        if (!planned.database)
             continue;
         QString error;
         if (!m_hooks.verify || !m_hooks.verify(planned.staged, &error)) {
-            return finish(RestoreResult::Outcome::Unusable, unusableMessage());
+            return finish(RestoreResult::Outcome::Unusable,
+                          refusal(u"데이터베이스에 문제가 있거나, 프로그램 버전과 맞지 않습니다. (%1)"_s.arg(
+                              error.trimmed())));
         }
     }
     if (!data.exists() && !QDir().mkpath(data.path()))
@@ -340,7 +351,7 @@ RestoreResult RestoreJob::run()
     for (const Planned& planned : std::as_const(plan)) {
         if (!moved)
             break;
-        if (planned.name.compare(m_databaseName, Qt::CaseInsensitive) == 0) {
+        if (planned.database) {
             // The old database's WAL or journal would be replayed into the restored file and corrupt it.
             const QStringList sides = TDatabase::sideFiles(planned.name);
             for (const QString& side : sides)

@@ -26,8 +26,8 @@ struct ZipLimits
 struct RestoreHooks
 {
     BackupJob::Snapshot snapshot; // for the safety archive
-    std::function<bool(const QString& file, QString* error)>
-        verify; // opens a staged database, integrity_check
+    // Whether a staged database is one the tables can open: sound, and carrying the schema.
+    std::function<bool(const QString& file, QString* error)> verify;
     std::function<void()> closeTables;
     std::function<bool()> openTables;
 };
@@ -37,8 +37,8 @@ struct RestoreResult
     enum class Outcome {
         Restored,     // the files are in place and the tables open again
         Stopped,      // the safety archive could not be made or the data folder is not set: no message
-        Refused,      // the archive is unsafe or unreadable; nothing was closed or touched
-        Unusable,     // its database does not open or fails its check; nothing was closed or touched
+        Refused,      // the archive is unsafe, unreadable or holds no database; nothing was closed or touched
+        Unusable,     // its database fails the verify hook; nothing was closed or touched
         Failed,       // the files could not be put in place; the data folder was put back as it was
         ReopenFailed, // the files are in place but the tables did not open again
     };
@@ -49,10 +49,11 @@ struct RestoreResult
 };
 
 // Puts the files of a backup archive back into the data folder:
-//   1. open the archive and check every entry's name and kind (refuse the whole archive on any problem);
+//   1. open the archive and check every entry's name and kind (refuse the whole archive on any problem, and
+//      an archive without the database);
 //   2. pack the current data folder into the safety archive "Auto_<stamp>.zip" in Backup beside the program;
 //   3. inflate every entry into a staging folder beside the data folder, counting entries and bytes and
-//      checking CRCs, and have a database among them opened and checked;
+//      checking CRCs, and have the database opened and checked;
 //   4. close the tables, move the staged files into the data folder (each a rename on the same file system,
 //      the replaced files and the old database's side files moved aside so a failure can put them back),
 //      open the tables again.

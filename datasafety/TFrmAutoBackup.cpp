@@ -26,6 +26,8 @@ void TFrmAutoBackup::FormActivate()
     const BackupResult result = makeArchive({btnClose});
     if (result.done())
         lblStatus->setText(BackupJob::doneStatus(result.fileCount));
+    else if (result.outcome == BackupResult::Outcome::Declined)
+        lblStatus->setText(BackupJob::noFolderStatus());
     else if (!result.message.isEmpty())
         Dialogs::message(result.message);
     m_finished = true;

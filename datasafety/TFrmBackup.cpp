@@ -79,6 +79,12 @@ void TFrmBackup::archiveStarted(const QString& path)
 BackupResult TFrmBackup::makeArchive(const QList<QPushButton*>& buttons)
 {
     Q_ASSERT(Dm);
+    // Asked before the wait cursor: the operator answers a question, not a busy screen.
+    if (!DataSafetyHooks::ConfirmBackupFolder(*Dm)) {
+        BackupResult declined;
+        declined.outcome = BackupResult::Outcome::Declined;
+        return declined;
+    }
     Running run(this, buttons);
     lstFiles->clear();
     pbFile->setValue(0);

@@ -17,7 +17,8 @@ protected:
     enum class Mode { Manual, Automatic };
     TFrmBackup(Mode mode, QWidget* parent);
 
-    // Makes the archive, showing its progress; the caller reports the outcome.
+    // Makes the archive, showing its progress, once a missing set backup folder may be made; the caller
+    // reports the outcome.
     BackupResult makeArchive(const QList<QPushButton*>& buttons);
     void archiveStarted(const QString& path) override;
 

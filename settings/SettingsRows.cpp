@@ -2,7 +2,6 @@
 
 #include "Dm.h"
 #include "Helpers.h"
-#include "ProgramFolder.h"
 
 using namespace Qt::StringLiterals;
 
@@ -24,9 +23,6 @@ void SettingsRows::editOrAppend(TTable& table)
 void SettingsRows::beginSetup(TDm& dm)
 {
     editOrAppend(*dm.DbSetUp);
-    TField path = dm.DbSetUp->field(u"BackupPath"_s);
-    if (path.asString().isEmpty())
-        path.setAsString(ProgramFolder::file(u"Backup"_s));
 }
 
 bool SettingsRows::portsConflict(const QString& readerPort, const QString& printerPort)

@@ -28,7 +28,8 @@ inline const QString DuplicatePortText =
 // Puts the table's row into edit state, or appends one when the table has none.
 void editOrAppend(TTable& table);
 
-// The settings row in edit state, with an empty backup folder filled in as Backup beside the program.
+// The settings row in edit state. The backup folder stays as stored: an empty one is the program folder's
+// own Backup, which the screen shows as that folder (BackupFolder).
 void beginSetup(TDm& dm);
 
 // True when the reader and the receipt printer are set to the same real port.

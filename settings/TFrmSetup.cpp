@@ -1,6 +1,7 @@
 #include "TFrmSetup.h"
 
 #include "AutoUpdate.h"
+#include "BackupFolder.h"
 #include "CentreWindow.h"
 #include "Dialogs.h"
 #include "Dm.h"
@@ -150,7 +151,7 @@ void TFrmSetup::loadRow()
         edit->setText(f.isNull() ? QString() : QString::number(f.asInteger()));
     }
     chkPrinterUse->setChecked(t.field(u"PrinterUse"_s).asBoolean());
-    edBackupPath->setText(t.field(u"BackupPath"_s).asString());
+    edBackupPath->setText(BackupFolder::shown(t.field(u"BackupPath"_s).asString()));
 }
 
 bool TFrmSetup::storeRow()
@@ -176,7 +177,8 @@ bool TFrmSetup::storeRow()
             f.setAsFloat(text.toInt());
     }
     t.field(u"PrinterUse"_s).setAsBoolean(chkPrinterUse->isChecked());
-    t.field(u"BackupPath"_s).setAsString(edBackupPath->text());
+    // The program folder's Backup is kept as an empty setting, so it moves with the program.
+    t.field(u"BackupPath"_s).setAsString(BackupFolder::stored(edBackupPath->text()));
     return true;
 }
 

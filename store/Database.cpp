@@ -3,6 +3,7 @@
 #include "DataSet.h"
 #include "Engine.h"
 #include "EngineError.h"
+#include "Schema.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -26,6 +27,30 @@ QString errorText(const QSqlError& e)
 {
     const QString text = e.databaseText().isEmpty() ? e.text() : e.databaseText();
     return text.trimmed();
+}
+
+// The first table or field of the schema that the database lacks, as "테이블이 없습니다 : GoMast" or
+// "필드가 없습니다 : Account.Num"; empty when it has them all. Names match without regard to case.
+QString missingSchemaPart(const QSqlDatabase& db)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    for (const TableDef& table : Schema::tables()) {
+        q.prepare(u"SELECT name FROM pragma_table_info(?)"_s);
+        q.addBindValue(table.name);
+        if (!q.exec())
+            return errorText(q.lastError());
+        QStringList columns;
+        while (q.next())
+            columns << q.value(0).toString();
+        if (columns.isEmpty())
+            return u"테이블이 없습니다 : %1"_s.arg(table.name);
+        for (const FieldDef& field : table.fields) {
+            if (!columns.contains(field.name, Qt::CaseInsensitive))
+                return u"필드가 없습니다 : %1.%2"_s.arg(table.name, field.name);
+        }
+    }
+    return {};
 }
 
 constexpr size_t ScalarStatements = 32; // prepared look-ups kept; beyond it they are made again
@@ -253,7 +278,6 @@ void TDatabase::snapshotTo(const QString& file)
 bool TDatabase::checkFile(const QString& file, QString* error)
 {
     const QString name = uniqueConnectionName(u"Check-"_s);
-    bool ok = false;
     QString reason;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(Engine::driverName(), name);
@@ -263,20 +287,24 @@ bool TDatabase::checkFile(const QString& file, QString* error)
             reason = errorText(db.lastError());
         } else {
             QSqlQuery q(db);
-            if (!q.exec(u"PRAGMA integrity_check"_s)) {
+            if (!q.exec(u"PRAGMA integrity_check"_s))
                 reason = errorText(q.lastError());
-            } else if (q.next()) {
+            else if (!q.next())
+                reason = u"PRAGMA integrity_check"_s;
+            else if (q.value(0).toString() != u"ok"_s)
                 reason = q.value(0).toString();
-                ok = reason == u"ok"_s;
-            }
             q.finish();
+            // A sound file of another program, or one without a table the data module opens, would be
+            // taken in and then fail to open: every table and field of the schema must be there.
+            if (reason.isEmpty())
+                reason = missingSchemaPart(db);
             db.close();
         }
     }
     QSqlDatabase::removeDatabase(name);
-    if (!ok && error)
+    if (!reason.isEmpty() && error)
         *error = reason;
-    return ok;
+    return reason.isEmpty();
 }
 
 void TDatabase::registerDataSet(TDataSet* ds)

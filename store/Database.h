@@ -60,7 +60,9 @@ public:
 
     // A consistent copy of the live database into `file`, which must not exist.
     void snapshotTo(const QString& file);
-    // Opens a database file apart from the live one and checks it whole; false with the reason otherwise.
+    // Whether a database file apart from the live one is one this program can work on: it opens read-only,
+    // passes the integrity check and holds every table of the schema with every field. False with the
+    // reason otherwise.
     static bool checkFile(const QString& file, QString* error);
 
     // store/ internal: the connection for table components and queries.

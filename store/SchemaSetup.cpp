@@ -88,7 +88,8 @@ void appendSetupDefaults(TDatabase& db)
     setup.field(u"Printer"_s).setAsString(u"NONE"_s);
     setup.field(u"Port2"_s).setAsString(u"NONE"_s);
     setup.field(u"PrinterUse"_s).setAsBoolean(false);
-    setup.field(u"BackupPath"_s).setAsString(ProgramFolder::file(u"Backup"_s));
+    // Empty: the program folder's own Backup wherever the program runs (BackupFolder).
+    setup.field(u"BackupPath"_s).setAsString(QString());
     setup.post();
     setup.close();
 }

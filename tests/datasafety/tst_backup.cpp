@@ -1,3 +1,4 @@
+#include "BackupFolder.h"
 #include "BackupJob.h"
 #include "Clock.h"
 #include "SafetyFixture.h"
@@ -77,7 +78,7 @@ private Q_SLOTS:
         for (const QString& name : expected)
             setDate(data.filePath(name));
 
-        BackupJob job(folder.dataPath(), BackupJob::backupFolder(QString()));
+        BackupJob job(folder.dataPath(), BackupFolder::programDefault());
         job.setSnapshot(
             [&](const QString& target, QString* error) { return snapshot(dbFile, target, error); });
         Recorder recorder;
@@ -143,7 +144,7 @@ private Q_SLOTS:
         const QString memo = QDir(folder.dataPath()).filePath(u"Memo.txt"_s);
         QVERIFY(writeFile(memo, "first"));
 
-        BackupJob job(folder.dataPath(), BackupJob::backupFolder(QString()));
+        BackupJob job(folder.dataPath(), BackupFolder::programDefault());
         const BackupResult first = job.run();
         QVERIFY2(first.done(), qPrintable(first.message));
         QVERIFY(first.trashedPath.isEmpty());
@@ -162,19 +163,66 @@ private Q_SLOTS:
         QCOMPARE(readFile(out.filePath(u"m"_s)), QByteArray("second"));
     }
 
-    // The setting names the folder, created with its parents; empty means Backup beside the program.
+    // The setting as the backup folder: the program folder's own Backup for an empty setting and for the
+    // default an older row kept as a path, be it this program folder's, another installation's here, or
+    // one of another computer; any other folder as set, a relative one from the program folder.
+    // {P} is the program folder, {O} another installation's program folder here, {E} a plain folder.
+    void backupFolderFromSetting_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<bool>("programDefault");
+        auto row = [](const char* tag, const QString& setting, const QString& folder, bool programDefault) {
+            QTest::newRow(tag) << setting << folder << programDefault;
+        };
+        row("empty", QString(), u"{P}/Backup"_s, true);
+        row("blanks", u"  "_s, u"{P}/Backup"_s, true);
+        row("this program's Backup", u"{P}/Backup"_s, u"{P}/Backup"_s, true);
+        row("with a trailing separator", u"{P}/Backup/"_s, u"{P}/Backup"_s, true);
+        row("another installation here", u"{O}/Backup"_s, u"{P}/Backup"_s, true);
+        row("an installation not on this computer", u"{E}/gone/Drivana/Backup"_s, u"{P}/Backup"_s, true);
+        row("a Windows installation", u"C:\\Program Files\\Drivana\\BACKUP"_s, u"{P}/Backup"_s, true);
+        row("Backup alone", u"backup"_s, u"{P}/Backup"_s, true);
+        row("a set folder", u"{E}/Saved"_s, u"{E}/Saved"_s, false);
+        row("a set folder named Backup", u"{E}/Backup"_s, u"{E}/Backup"_s, false);
+        row("a set folder not made yet", u"{E}/new/deep"_s, u"{E}/new/deep"_s, false);
+        row("relative", u"Saved/Deep"_s, u"{P}/Saved/Deep"_s, false);
+    }
     void backupFolderFromSetting()
     {
-        TestFolder folder;
-        QCOMPARE(BackupJob::backupFolder(QString()), folder.file(u"Backup"_s));
-        QCOMPARE(BackupJob::backupFolder(u"  "_s), folder.file(u"Backup"_s));
-        QCOMPARE(BackupJob::safetyFolder(), folder.file(u"Backup"_s));
+        QFETCH(QString, setting);
+        QFETCH(QString, folder);
+        QFETCH(bool, programDefault);
+        TestFolder program;
+        QTemporaryDir outside;
+        const QString other = outside.filePath(u"Other"_s);
+        QVERIFY(QDir().mkpath(other));
+        QVERIFY(writeFile(other + u"/Drivana.ini"_s, "[VerInfo]\nVer=120\n"));
+        auto place = [&](QString text) {
+            return text.replace(u"{P}"_s, program.path())
+                .replace(u"{O}"_s, other)
+                .replace(u"{E}"_s, outside.path());
+        };
+        const QStringList before = QDir(outside.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
 
+        QCOMPARE(BackupFolder::resolve(place(setting)), place(folder));
+        QCOMPARE(BackupFolder::isProgramDefault(place(setting)), programDefault);
+        QCOMPARE(BackupFolder::stored(place(setting)), programDefault ? QString() : place(setting).trimmed());
+        QCOMPARE(BackupJob::safetyFolder(), program.file(u"Backup"_s));
+        // Finding the folder makes none.
+        QVERIFY(!QFileInfo::exists(program.file(u"Backup"_s)));
+        QCOMPARE(QDir(outside.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+    }
+
+    // A set folder is created with its parents by the backup itself.
+    void backupMakesTheSetFolder()
+    {
+        TestFolder folder;
         Clock::setFixed(QDateTime(QDate(2025, 1, 2), QTime(3, 4, 5)));
         QVERIFY(QDir().mkpath(folder.dataPath()));
         QVERIFY(writeFile(QDir(folder.dataPath()).filePath(u"Memo.txt"_s), "memo"));
         const QString setting = folder.file(u"elsewhere/deep/er"_s);
-        BackupJob job(folder.dataPath(), BackupJob::backupFolder(setting));
+        BackupJob job(folder.dataPath(), BackupFolder::resolve(setting));
         const BackupResult result = job.run();
         QVERIFY2(result.done(), qPrintable(result.message));
         QCOMPARE(result.archivePath, setting + u"/250102_030405.zip"_s);

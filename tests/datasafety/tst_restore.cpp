@@ -64,6 +64,22 @@ struct Desk
     }
 };
 
+// A backup as another desk made it: a database of members 1..3 stored under `databaseEntry`, and Memo.txt.
+bool backupArchive(const QString& archive, const QString& databaseEntry = u"Drivana.db"_s)
+{
+    return pythonBuild(archive, uR"(import sqlite3, os, tempfile
+f = os.path.join(tempfile.mkdtemp(), 'x.db')
+c = sqlite3.connect(f)
+c.execute('CREATE TABLE Gomast (Gono INTEGER PRIMARY KEY, Name TEXT)')
+c.executemany('INSERT INTO Gomast VALUES (?, ?)', [(i, '회원%d' % i) for i in range(1, 4)])
+c.commit()
+c.close()
+with zipfile.ZipFile(p, 'w') as z:
+    z.write(f, '%1')
+    z.writestr('Memo.txt', b'new memo')
+)"_s.arg(databaseEntry));
+}
+
 } // namespace
 
 class TestRestore : public QObject
@@ -127,7 +143,7 @@ private Q_SLOTS:
         QVERIFY(writeFile(desk.data.filePath(u"Notes.dat"_s), QByteArray(50000, 'n')));
 
         Clock::setFixed(QDateTime(QDate(2024, 5, 1), QTime(10, 0, 0)));
-        BackupJob backup(desk.data.path(), BackupJob::backupFolder(desk.folder.file(u"elsewhere"_s)));
+        BackupJob backup(desk.data.path(), desk.folder.file(u"elsewhere"_s));
         backup.setSnapshot(desk.hooks().snapshot);
         const BackupResult made = backup.run();
         QVERIFY2(made.done(), qPrintable(made.message));
@@ -196,10 +212,12 @@ private Q_SLOTS:
         const qint64 disk = -1;
         const qint64 mib = qint64(1) << 20;
         const auto refused = RestoreResult::Outcome::Refused;
-        // Every hostile archive also carries a harmless Memo.txt first, which must not reach the data folder.
-        auto zipOf = [](const QString& entries) -> QString {
-            return u"z = zipfile.ZipFile(p, 'w', zipfile.ZIP_DEFLATED)\nz.writestr('Memo.txt', b'evil')\n"_s +
-                   entries + u"\nz.close()\n"_s;
+        // Every hostile archive also carries a harmless Memo.txt and a database first, which must not reach
+        // the data folder.
+        const QString harmless = u"z.writestr('Memo.txt', b'evil')\nz.writestr('Drivana.db', b'db')\n"_s;
+        auto zipOf = [harmless](const QString& entries) -> QString {
+            return u"z = zipfile.ZipFile(p, 'w', zipfile.ZIP_DEFLATED)\n"_s + harmless + entries +
+                   u"\nz.close()\n"_s;
         };
         const QString zeros = u"z.writestr('Zeros.dat', bytes(4 << 20))"_s;
         // Patches the uncompressed size of the last entry in its local header and the central directory.
@@ -249,9 +267,7 @@ open(p, 'wb').write(d)
         QTest::newRow("inflates past its header")
             << zipOf(zeros) + forgeSize << qint64(10000) << qint64(1 << 20) << refused
             << u"압축을 풀면 허용된 크기를 넘는 항목이 있습니다 : Zeros.dat"_s << true << disk;
-        QTest::newRow("bad crc") << uR"(
-z = zipfile.ZipFile(p, 'w')
-z.writestr('Memo.txt', b'evil')
+        QTest::newRow("bad crc") << u"z = zipfile.ZipFile(p, 'w')\n"_s + harmless + uR"(
 z.writestr('Notes.dat', b'A' * 1000)
 z.close()
 d = bytearray(open(p, 'rb').read())
@@ -267,9 +283,17 @@ open(p, 'wb').write(d)
         QTest::newRow("not a zip") << u"open(p, 'wb').write(b'Drivana backup? no.' * 10)"_s << qint64(10000)
                                    << big << refused << u"ZIP 압축 파일이 아니거나 손상된 파일입니다."_s
                                    << false << disk;
+        // Every table is in the database: an archive of other files (the old program's table files, say)
+        // holds none of them.
+        QTest::newRow("no database")
+            << u"z = zipfile.ZipFile(p, 'w')\nz.writestr('Visit.DB', b'paradox')\nz.close()\n"_s
+            << qint64(10000) << big << refused
+            << u"이 프로그램의 백업 파일이 아닙니다. 데이터베이스 파일이 없습니다 : Drivana.db"_s << false
+            << disk;
         QTest::newRow("database that does not open")
-            << zipOf(u"z.writestr('Drivana.db', b'not a database ' * 1000)"_s) << qint64(10000) << big
-            << RestoreResult::Outcome::Unusable << RestoreJob::unusableMessage() << true << disk;
+            << u"z = zipfile.ZipFile(p, 'w')\nz.writestr('DRIVANA.DB', b'not a database ' * 1000)\nz.close()\n"_s
+            << qint64(10000) << big << RestoreResult::Outcome::Unusable
+            << u"데이터베이스에 문제가 있거나, 프로그램 버전과 맞지 않습니다. ("_s << true << disk;
 
         // Bytes that do not pack, so that only the disk stops them; the margin is 1 MB.
         const QString noise = u"z.writestr('Noise.dat', __import__('random').Random(7).randbytes(4 << 20))"_s;
@@ -333,8 +357,9 @@ open(p, 'wb').write(d)
 
         QCOMPARE(int(result.outcome), int(outcome));
         QVERIFY2(result.message.contains(reason), qPrintable(result.message));
-        if (outcome == RestoreResult::Outcome::Refused)
-            QVERIFY(result.message.contains(archive));
+        QVERIFY(result.message.startsWith(
+            u"이 압축 파일로는 복구할 수 없습니다. 기존 자료는 그대로 두었습니다."_s));
+        QVERIFY(result.message.contains(archive));
         QCOMPARE(desk.closes, 0);
         QVERIFY(desk.live.isOpen());
         QCOMPARE(liveFiles(), before);
@@ -344,25 +369,35 @@ open(p, 'wb').write(d)
         QVERIFY(desk.stagingLeft().isEmpty());
     }
 
-    // An archive of some files replaces just those; the database and the other files stay.
+    // The database and some files: those are replaced, the database under its own name whatever the case
+    // of its entry; the other files stay.
+    void partialArchive_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("database's own name") << u"Drivana.db"_s;
+        QTest::newRow("name in capitals") << u"DRIVANA.DB"_s;
+    }
     void partialArchive()
     {
+        QFETCH(QString, entry);
         Desk desk;
         QVERIFY(desk.live.open());
-        QVERIFY(desk.live.insert(1, 5));
+        QVERIFY(desk.live.insert(1, 5, u" 현재"_s));
         QVERIFY(writeFile(desk.data.filePath(u"Memo.txt"_s), "old memo"));
         QVERIFY(writeFile(desk.data.filePath(u"Notes.dat"_s), "old notes"));
         const QString archive = desk.folder.file(u"part.zip"_s);
-        QVERIFY(pythonBuild(archive,
-                            u"with zipfile.ZipFile(p, 'w') as z: z.writestr('Memo.txt', b'new memo')"_s));
+        QVERIFY(backupArchive(archive, entry));
 
         RestoreJob restore(desk.data.path(), archive, desk.hooks());
         const RestoreResult result = restore.run();
         QVERIFY2(result.outcome == RestoreResult::Outcome::Restored, qPrintable(result.message));
-        QCOMPARE(result.fileCount, 1);
+        QCOMPARE(result.fileCount, 2);
         QCOMPARE(readFile(desk.data.filePath(u"Memo.txt"_s)), QByteArray("new memo"));
         QCOMPARE(readFile(desk.data.filePath(u"Notes.dat"_s)), QByteArray("old notes"));
-        QCOMPARE(rowsOf(desk.dbFile), rowRange(1, 5));
+        QCOMPARE(rowsOf(desk.dbFile), rowRange(1, 3));
+        // No stray copy beside the database under the entry's name (the filter ignores case).
+        QCOMPARE(desk.data.entryList({u"*.db"_s, u"*.txt"_s, u"*.dat"_s}, QDir::Files),
+                 (QStringList{u"Drivana.db"_s, u"Memo.txt"_s, u"Notes.dat"_s}));
         QCOMPARE(desk.opens, 1);
     }
 
@@ -374,15 +409,14 @@ open(p, 'wb').write(d)
         QVERIFY(writeFile(desk.data.filePath(u"Memo.txt"_s), "old memo"));
         desk.openSucceeds = false;
         const QString archive = desk.folder.file(u"part.zip"_s);
-        QVERIFY(pythonBuild(archive,
-                            u"with zipfile.ZipFile(p, 'w') as z: z.writestr('Memo.txt', b'new memo')"_s));
+        QVERIFY(backupArchive(archive));
 
         RestoreJob restore(desk.data.path(), archive, desk.hooks());
         const RestoreResult result = restore.run();
         QCOMPARE(int(result.outcome), int(RestoreResult::Outcome::ReopenFailed));
         QCOMPARE(result.message,
                  u"복구한 자료에 문제가 있거나, 프로그램 버전과 맞지 않습니다.\r\r구입처에 문의하세요"_s);
-        QCOMPARE(result.fileCount, 1);
+        QCOMPARE(result.fileCount, 2);
         QCOMPARE(readFile(desk.data.filePath(u"Memo.txt"_s)), QByteArray("new memo"));
         QCOMPARE(desk.safetyArchives().size(), 1);
     }
@@ -395,8 +429,7 @@ open(p, 'wb').write(d)
         QVERIFY(QDir().mkpath(desk.data.filePath(u"Memo.txt/inside"_s)));
         const QMap<QString, QByteArray> before = contentsOf(desk.data.path());
         const QString archive = desk.folder.file(u"part.zip"_s);
-        QVERIFY(pythonBuild(archive,
-                            u"with zipfile.ZipFile(p, 'w') as z: z.writestr('Memo.txt', b'new memo')"_s));
+        QVERIFY(backupArchive(archive));
 
         RestoreJob restore(desk.data.path(), archive, desk.hooks());
         const RestoreResult result = restore.run();
@@ -414,8 +447,7 @@ open(p, 'wb').write(d)
         Desk desk;
         QVERIFY(QDir(desk.data.path()).removeRecursively());
         const QString archive = desk.folder.file(u"part.zip"_s);
-        QVERIFY(pythonBuild(archive,
-                            u"with zipfile.ZipFile(p, 'w') as z: z.writestr('Memo.txt', b'new memo')"_s));
+        QVERIFY(backupArchive(archive));
 
         RestoreJob restore(desk.data.path(), archive, desk.hooks());
         const RestoreResult result = restore.run();
@@ -429,8 +461,7 @@ open(p, 'wb').write(d)
     {
         Desk desk;
         const QString archive = desk.folder.file(u"part.zip"_s);
-        QVERIFY(pythonBuild(archive,
-                            u"with zipfile.ZipFile(p, 'w') as z: z.writestr('Memo.txt', b'new memo')"_s));
+        QVERIFY(backupArchive(archive));
         RestoreJob restore(QString(), archive, desk.hooks());
         const RestoreResult result = restore.run();
         QCOMPARE(int(result.outcome), int(RestoreResult::Outcome::Stopped));

@@ -139,6 +139,12 @@ private Q_SLOTS:
         QFETCH(QString, setting);
         QFETCH(QString, folder);
         Desk desk;
+        // A set folder that is not there yet is made once the operator says so.
+        const QStringList asked = setting.isEmpty()
+                                      ? QStringList()
+                                      : QStringList{BackupJob::newFolderQuestion(desk.folder.file(setting))};
+        if (!setting.isEmpty())
+            Dialogs::queueConfirm(true);
         QVERIFY(desk.dm);
         desk.setBackupPath(setting.isEmpty() ? QString() : desk.folder.file(setting));
         desk.addMembers(1, 3);
@@ -183,7 +189,7 @@ private Q_SLOTS:
         QCOMPARE(entryNames(inspected), (QStringList{u"Drivana.db"_s, u"Memo.txt"_s}));
         QCOMPARE(rowsOf(desk.folder.file(u"copy.db"_s)), memberRows(1, 3));
 
-        QCOMPARE(Dialogs::shownTexts(), QStringList{u"2 개의 파일을 압축하였습니다."_s});
+        QCOMPARE(Dialogs::shownTexts(), asked + QStringList{u"2 개의 파일을 압축하였습니다."_s});
         QCOMPARE(screen.findChild<QLineEdit*>(u"edPath"_s)->text(), QDir::toNativeSeparators(archive));
         QCOMPARE(screen.findChild<QLabel*>(u"lblImagePath"_s)->text(),
                  u"사진저장 폴더 : "_s + QDir::toNativeSeparators(ImagePath));
@@ -198,12 +204,41 @@ private Q_SLOTS:
     }
 
     // The automatic backup starts by itself once shown, reports in its status line and stays until "종료".
-    void autoBackupStartsByItself()
+    // Its folder: the program's own Backup is made unasked, also for the default an older row kept as the
+    // path of another computer's installation, which is not made; a set folder that is missing is asked
+    // about with No as the default, and No makes no folder and no archive.
+    void autoBackup_data()
     {
+        QTest::addColumn<QString>("setting"); // {P} the program folder
+        QTest::addColumn<bool>("there");      // the set folder exists beforehand
+        QTest::addColumn<int>("answer");      // to the question: -1 none asked, 0 No, 1 Yes
+        QTest::addColumn<QString>("folder");  // where the archive goes; empty: none is made
+        QTest::addColumn<QString>("notMade"); // a folder that must not come into being
+        QTest::newRow("program's Backup") << QString() << false << -1 << u"{P}/Backup"_s << QString();
+        QTest::newRow("another computer's default")
+            << u"{P}/gone/Drivana/Backup"_s << false << -1 << u"{P}/Backup"_s << u"{P}/gone"_s;
+        QTest::newRow("set folder there") << u"{P}/Auto"_s << true << -1 << u"{P}/Auto"_s << QString();
+        QTest::newRow("set folder missing, made")
+            << u"{P}/USB/Backups"_s << false << 1 << u"{P}/USB/Backups"_s << QString();
+        QTest::newRow("set folder missing, declined")
+            << u"{P}/USB/Backups"_s << false << 0 << QString() << u"{P}/USB"_s;
+    }
+    void autoBackup()
+    {
+        QFETCH(QString, setting);
+        QFETCH(bool, there);
+        QFETCH(int, answer);
+        QFETCH(QString, folder);
+        QFETCH(QString, notMade);
         Desk desk;
         QVERIFY(desk.dm);
-        desk.setBackupPath(desk.folder.file(u"Auto"_s));
+        auto place = [&](QString text) { return text.replace(u"{P}"_s, desk.folder.path()); };
+        desk.setBackupPath(place(setting));
+        if (there)
+            QVERIFY(QDir().mkpath(place(setting)));
         desk.addMembers(1, 2);
+        if (answer >= 0)
+            Dialogs::queueConfirm(answer == 1);
 
         TFrmAutoBackup screen;
         QCOMPARE(screen.windowTitle(), u"자료 백업"_s);
@@ -212,10 +247,22 @@ private Q_SLOTS:
         screen.show();
         QTRY_VERIFY(screen.finished());
 
-        QCOMPARE(statusOf(screen), u" 1 개의 파일을 압축하였습니다."_s);
-        QCOMPARE(Dialogs::shownTexts(), QStringList());
-        QCOMPARE(listed(screen), QStringList{u"Drivana.db"_s});
-        QVERIFY(QFile::exists(desk.folder.file(u"Auto/240501_103000.zip"_s)));
+        if (answer >= 0) {
+            QCOMPARE(Dialogs::shownTexts(), QStringList{BackupJob::newFolderQuestion(place(setting))});
+            QVERIFY(Dialogs::shown().first().defaultNo);
+        } else {
+            QCOMPARE(Dialogs::shownTexts(), QStringList());
+        }
+        if (folder.isEmpty()) {
+            QCOMPARE(statusOf(screen), u" 백업 폴더가 없어 백업하지 않았습니다."_s);
+            QCOMPARE(listed(screen), QStringList());
+        } else {
+            QCOMPARE(statusOf(screen), u" 1 개의 파일을 압축하였습니다."_s);
+            QCOMPARE(listed(screen), QStringList{u"Drivana.db"_s});
+            QVERIFY(QFile::exists(place(folder) + u"/240501_103000.zip"_s));
+        }
+        if (!notMade.isEmpty())
+            QVERIFY(!QFileInfo::exists(place(notMade)));
         QVERIFY(screen.isVisible());
 
         QTest::mouseClick(button(screen, u"btnClose"_s), Qt::LeftButton);
@@ -291,30 +338,56 @@ private Q_SLOTS:
         QCOMPARE(desk.members(), memberRows(1, 2));
     }
 
-    // An archive that is unsafe, damaged or whose database fails its check is refused with the screen's
-    // message; the live data stays as it was, open, and the operator stays logged in.
+    // An archive that is unsafe, damaged, holds no database, or whose database is not sound or not this
+    // program's is refused with the reason; the live data stays as it was, open, and the operator stays
+    // logged in.
     void restoreRefused_data()
     {
-        QTest::addColumn<QString>("build"); // Python body writing the archive at p
-        QTest::addColumn<QString>("message");
-        const QString refused = u"이 압축 파일로는 복구할 수 없습니다. 기존 자료는 그대로 두었습니다."_s;
+        QTest::addColumn<QString>("build"); // Python body writing the archive at p; %1 a copy of the database
+        QTest::addColumn<QString>("reason");
+        // The copy of the live database changed by `sql`, stored as Drivana.db.
+        auto copyOfLive = [](const QString& sql) -> QString {
+            return u"import sqlite3\nc = sqlite3.connect('%1')\nc.executescript('"_s + sql +
+                   u"')\nc.close()\nwith zipfile.ZipFile(p, 'w') as z: z.write('%1', 'Drivana.db')\n"_s;
+        };
         QTest::newRow("entry climbing out")
-            << u"z = zipfile.ZipFile(p, 'w')\nz.writestr('../evil.db', b'x')\nz.close()\n"_s << refused;
-        QTest::newRow("not an archive") << u"open(p, 'wb').write(b'not a zip at all' * 10)\n"_s << refused;
+            << u"z = zipfile.ZipFile(p, 'w')\nz.writestr('../evil.db', b'x')\nz.close()\n"_s
+            << u"상위 폴더(..)를 가리키는 항목이 있습니다 : ../evil.db"_s;
+        QTest::newRow("not an archive") << u"open(p, 'wb').write(b'not a zip at all' * 10)\n"_s
+                                        << u"ZIP 압축 파일이 아니거나 손상된 파일입니다."_s;
+        QTest::newRow("old table files only")
+            << u"z = zipfile.ZipFile(p, 'w')\nz.writestr('Visit.DB', b'paradox')\nz.close()\n"_s
+            << u"이 프로그램의 백업 파일이 아닙니다. 데이터베이스 파일이 없습니다 : Drivana.db"_s;
         QTest::newRow("database fails its check")
             << u"z = zipfile.ZipFile(p, 'w')\nz.writestr('Drivana.db', b'SQLite format 3\\x00' + b'\\x01' * 5000)\nz.close()\n"_s
-            << RestoreJob::unusableMessage();
+            << u"데이터베이스에 문제가 있거나, 프로그램 버전과 맞지 않습니다. ("_s;
+        QTest::newRow("another program's database") << uR"(import sqlite3, os, tempfile
+f = os.path.join(tempfile.mkdtemp(), 'Drivana.db')
+c = sqlite3.connect(f)
+c.execute('CREATE TABLE Other (a)')
+c.commit()
+c.close()
+z = zipfile.ZipFile(p, 'w')
+z.write(f, 'Drivana.db')
+z.close()
+)"_s << u"데이터베이스에 문제가 있거나, 프로그램 버전과 맞지 않습니다. (테이블이 없습니다 : Account)"_s;
+        QTest::newRow("a table missing")
+            << copyOfLive(u"DROP TABLE Visit"_s)
+            << u"데이터베이스에 문제가 있거나, 프로그램 버전과 맞지 않습니다. (테이블이 없습니다 : Visit)"_s;
     }
     void restoreRefused()
     {
         QFETCH(QString, build);
-        QFETCH(QString, message);
+        QFETCH(QString, reason);
         Desk desk;
         QVERIFY(desk.dm);
         desk.addMembers(1, 4);
-        const QByteArray liveBefore = readFile(desk.dbFile());
+        const QString copy = desk.folder.file(u"copy.db"_s);
+        QString error;
+        QVERIFY2(DataSafetyHooks::SnapshotFor(*desk.dm)(copy, &error), qPrintable(error));
+        const QMap<QString, QByteArray> before = contentsOf(DataPath);
         const QString archive = desk.folder.file(u"hostile.zip"_s);
-        QVERIFY(pythonBuild(archive, build));
+        QVERIFY(pythonBuild(archive, build.contains(u"%1"_s) ? build.arg(copy) : build));
 
         RestoreScreen screen;
         screen.answer = archive;
@@ -324,49 +397,21 @@ private Q_SLOTS:
 
         const QStringList shown = Dialogs::shownTexts();
         QCOMPARE(shown.size(), 2);
-        QVERIFY2(shown.at(1).startsWith(message), qPrintable(shown.at(1)));
+        QVERIFY2(
+            shown.at(1).startsWith(u"이 압축 파일로는 복구할 수 없습니다. 기존 자료는 그대로 두었습니다."_s),
+            qPrintable(shown.at(1)));
+        QVERIFY2(shown.at(1).contains(reason), qPrintable(shown.at(1)));
         QCOMPARE(desk.members(), memberRows(1, 4));
-        QCOMPARE(readFile(desk.dbFile()), liveBefore);
+        QCOMPARE(contentsOf(DataPath).keys(), before.keys());
+        QCOMPARE(readFile(desk.dbFile()), before.value(u"Drivana.db"_s));
         QVERIFY(!QFile::exists(desk.folder.file(u"evil.db"_s)));
         QVERIFY(LoggedIn);
+        QVERIFY(desk.dm->Database.isOpen());
         QVERIFY(button(screen, u"btnRestore"_s)->isEnabled());
 
         // Still the working data module.
         desk.addMembers(5, 5);
         QCOMPARE(desk.members(), memberRows(1, 5));
-    }
-
-    // A sound database that is not this program's: the files are in place but the tables cannot open, so
-    // the count is shown, then the problem, and the program forgets the login so its closing steps skip.
-    void restoreOfForeignDatabase()
-    {
-        Desk desk;
-        QVERIFY(desk.dm);
-        desk.addMembers(1, 2);
-        const QString archive = desk.folder.file(u"foreign.zip"_s);
-        QVERIFY(pythonBuild(archive, uR"(import sqlite3, os, tempfile
-f = os.path.join(tempfile.mkdtemp(), 'Drivana.db')
-c = sqlite3.connect(f)
-c.execute('CREATE TABLE Other (a)')
-c.commit()
-c.close()
-z = zipfile.ZipFile(p, 'w')
-z.write(f, 'Drivana.db')
-z.close()
-)"_s));
-
-        RestoreScreen screen;
-        screen.answer = archive;
-        screen.show();
-        Dialogs::queueConfirm(true);
-        QTest::mouseClick(button(screen, u"btnRestore"_s), Qt::LeftButton);
-
-        QCOMPARE(Dialogs::shownTexts(), (QStringList{RestoreJob::confirmText(), u"압축 풀기 완료 : 1"_s,
-                                                     RestoreJob::unusableMessage()}));
-        QVERIFY(!LoggedIn);
-        QVERIFY(!desk.dm->Database.isOpen());
-        QCOMPARE(desk.members(), QStringList{u"<closed>"_s});
-        QCOMPARE(desk.safetyArchives().size(), 1);
     }
 };
 

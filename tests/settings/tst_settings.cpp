@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -193,7 +194,52 @@ private Q_SLOTS:
         QCOMPARE(f.stored(u"Setup"_s, u"Reader"_s), u"MST1222"_s);
         QCOMPARE(f.stored(u"Setup"_s, u"PrinterUse"_s), u"True"_s);
         QCOMPARE(f.stored(u"Setup"_s, u"BackupDate"_s), u"2024-06-03"_s);
-        QCOMPARE(f.stored(u"Setup"_s, u"BackupPath"_s), f.folder.file(u"Backup"_s));
+        QCOMPARE(f.stored(u"Setup"_s, u"BackupPath"_s), QString());
+    }
+
+    // The backup folder as the screen shows and keeps it: the program folder's own Backup shows as that
+    // folder and is kept empty, so that it moves with the program, and so is the default an older row
+    // holds as the path of another computer's installation; a set folder shows and stays as typed.
+    void backupPathShownAndKept_data()
+    {
+        QTest::addColumn<QString>("stored"); // {P} is the program folder
+        QTest::addColumn<QString>("typed");  // over the field; empty: left alone
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("program's Backup") << QString() << QString() << u"{P}/Backup"_s << QString();
+        QTest::newRow("another computer's default")
+            << u"{P}/gone/Drivana/Backup"_s << QString() << u"{P}/Backup"_s << QString();
+        QTest::newRow("set folder") << u"{P}/Saved"_s << QString() << u"{P}/Saved"_s << u"{P}/Saved"_s;
+        QTest::newRow("folder typed")
+            << QString() << u"{P}/USB/백업"_s << u"{P}/Backup"_s << u"{P}/USB/백업"_s;
+        QTest::newRow("program's Backup typed again")
+            << u"{P}/Saved"_s << u"{P}/Backup"_s << u"{P}/Saved"_s << QString();
+    }
+    void backupPathShownAndKept()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QString, kept);
+        Fixture f;
+        QVERIFY(f.dm);
+        f.setAuto(0);
+        auto place = [&](QString text) { return text.replace(u"{P}"_s, f.folder.path()); };
+        f.dm->DbSetUp->edit();
+        f.dm->DbSetUp->field(u"BackupPath"_s).setAsString(place(stored));
+        f.dm->DbSetUp->post();
+
+        TFrmSetup frm;
+        QVERIFY(showActive(&frm));
+        auto* path = child<QLineEdit>(&frm, u"edBackupPath"_s);
+        QCOMPARE(path->text(), place(shown));
+        if (!typed.isEmpty())
+            retype(path, place(typed));
+        QTest::mouseClick(child<QPushButton>(&frm, u"btnApply"_s), Qt::LeftButton);
+
+        QVERIFY(!frm.isVisible());
+        QCOMPARE(f.stored(u"Setup"_s, u"BackupPath"_s), place(kept));
+        QVERIFY(!QFileInfo::exists(f.folder.file(u"gone"_s)));
     }
 
     void numericBoxRefusesText()

@@ -77,7 +77,7 @@ private Q_SLOTS:
         QCOMPARE(setup.field(u"Port2"_s).asString(), u"NONE"_s);
         QCOMPARE(setup.field(u"PrinterUse"_s).asBoolean(), false);
         QVERIFY(setup.field(u"TitleStr"_s).isNull());
-        QCOMPARE(setup.field(u"BackupPath"_s).asString(), ProgramFolder::file(u"Backup"_s));
+        QCOMPARE(setup.field(u"BackupPath"_s).asString(), QString()); // the program folder's own Backup
         for (const QString& empty : {u"User"_s, u"UserList"_s, u"GoMast"_s}) {
             TTable t(db, empty);
             t.open();
@@ -175,6 +175,66 @@ private Q_SLOTS:
         QCOMPARE(db.indexNames(u"GoMast"_s), (QStringList{u"gomast_igono"_s, u"gomast_iname"_s}));
         QCOMPARE(db.scalar(u"SELECT count(*) FROM GoMast"_s).toInt(), 1);
         QCOMPARE(db.scalar(u"SELECT count(*) FROM Setup"_s).toInt(), 0);
+    }
+
+    // A database file apart from the live one (a restore's staged copy) passes only when it is sound and
+    // carries every table and field the data module opens.
+    void checkFile_data()
+    {
+        QTest::addColumn<QString>("file");   // "program": made by the start-up steps; or the bytes below
+        QTest::addColumn<QString>("change"); // SQL run on the program's database first
+        QTest::addColumn<QString>("reason"); // empty: passes
+        QTest::newRow("program's own") << u"program"_s << QString() << QString();
+        QTest::newRow("extra table and field")
+            << u"program"_s << u"CREATE TABLE Later (a); ALTER TABLE GoMast ADD COLUMN Later"_s << QString();
+        QTest::newRow("table missing")
+            << u"program"_s << u"DROP TABLE Visit"_s << u"테이블이 없습니다 : Visit"_s;
+        QTest::newRow("field missing") << u"program"_s << u"ALTER TABLE Setup DROP COLUMN BackupPath"_s
+                                       << u"필드가 없습니다 : Setup.BackupPath"_s;
+        QTest::newRow("another program's") << u"foreign"_s << QString() << u"테이블이 없습니다 : Account"_s;
+        QTest::newRow("empty file") << u"empty"_s << QString() << u"테이블이 없습니다 : Account"_s;
+        QTest::newRow("not a database") << u"junk"_s << QString() << u"not a database"_s;
+        QTest::newRow("damaged") << u"damaged"_s << QString() << u"*** in database main ***"_s;
+    }
+    void checkFile()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, change);
+        QFETCH(QString, reason);
+        TestFolder folder;
+        QVERIFY(Startup::prepareDataFolder().ok);
+        const QString path = QDir(DataPath).filePath(TDatabase::fileName());
+        {
+            TDatabase db;
+            db.open(DataPath);
+            for (const QString& sql : change.split(u"; "_s, Qt::SkipEmptyParts))
+                db.exec(sql);
+            db.exec(u"PRAGMA journal_mode=DELETE"_s); // one file, to damage or to replace
+        }
+        auto overwrite = [&](const QByteArray& bytes, qint64 at, bool truncate) {
+            QFile f(path);
+            QVERIFY(f.open(truncate ? QIODevice::WriteOnly | QIODevice::Truncate : QIODevice::ReadWrite));
+            QVERIFY(f.seek(at));
+            QCOMPARE(f.write(bytes), bytes.size());
+        };
+        if (file == u"foreign"_s) {
+            QVERIFY(QFile::remove(path));
+            TDatabase other;
+            other.open(DataPath);
+            other.exec(u"CREATE TABLE Other (a)"_s);
+        } else if (file == u"empty"_s) {
+            overwrite({}, 0, true);
+        } else if (file == u"junk"_s) {
+            overwrite(QByteArray("no database here ").repeated(300), 0, true);
+        } else if (file == u"damaged"_s) {
+            // The pages after the first, where the tables' b-trees begin.
+            overwrite(QByteArray(16384, '\x5a'), 4096, false);
+        }
+
+        QString error;
+        const bool ok = TDatabase::checkFile(path, &error);
+        QCOMPARE(ok, reason.isEmpty());
+        QVERIFY2(error.contains(reason), qPrintable(error));
     }
 };
 
