@@ -133,8 +133,7 @@ void LockerBank::create(TDm& dm, Bank bank)
 
 bool LockerBank::reset(TDm& dm, Bank bank)
 {
-    // Every locker of the bank and its holder go: Enter answers No.
-    if (!Dialogs::confirm(Dialogs::Question{Dialogs::Kind::Question, {}, resetQuestion(bank), true}))
+    if (!Dialogs::confirmDeletion(resetQuestion(bank)))
         return false;
     dm.DbGomast->cancel();
     {
