@@ -6,11 +6,11 @@
 #include "Dm.h"
 #include "InputButtons.h"
 #include "KeyNavigator.h"
+#include "ReadOnlyField.h"
 #include "TFrmWomanRaca.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QLineEdit>
 #include <QPushButton>
 
 using namespace Qt::StringLiterals;
@@ -47,16 +47,9 @@ TFrmManRaca::TFrmManRaca(LockerBank::Bank bank, const LockerBank::Opening& openi
     setMinimumWidth(360); // the caption whole, beside the window buttons
     const LockerBank::Deal& d = opening.deal;
     auto* form = new QFormLayout(this);
-    auto readOnly = [](const QString& text, const QString& name) {
-        auto* e = new QLineEdit(text);
-        e->setObjectName(name);
-        e->setReadOnly(true);
-        e->setFocusPolicy(Qt::NoFocus);
-        return e;
-    };
-    form->addRow(u"라카번호"_s, readOnly(QString::number(d.racaNo), u"RacaNo"_s));
-    form->addRow(u"회원번호"_s, readOnly(d.gono, u"Gono"_s));
-    form->addRow(u"회원성명"_s, readOnly(d.name, u"Name"_s));
+    form->addRow(u"라카번호"_s, ReadOnlyField(QString::number(d.racaNo), u"RacaNo"_s));
+    form->addRow(u"회원번호"_s, ReadOnlyField(d.gono, u"Gono"_s));
+    form->addRow(u"회원성명"_s, ReadOnlyField(d.name, u"Name"_s));
     m_start = new TDateEdit;
     m_start->setObjectName(u"sDate"_s);
     m_start->setText(d.sDate);

@@ -1,12 +1,17 @@
 #include "AmountEdit.h"
+#include "DateEdit.h"
+#include "Dialogs.h"
 #include "GoodsSale.h"
 #include "GuiTest.h"
 #include "LockerBank.h"
+#include "Payment.h"
 #include "ReceiptPrinter.h"
 #include "SalesFixture.h"
 #include "TFrmDansunPay.h"
 #include "TFrmDayIn.h"
+#include "TFrmInpay.h"
 #include "TFrmManRaca.h"
+#include "TicketSale.h"
 
 #include <QLineEdit>
 #include <QProcess>
@@ -136,6 +141,28 @@ private Q_SLOTS:
         QCOMPARE(f->scalar(u"SELECT OutPay || ' ' || MiPay FROM GoMast"_s).toString(), u"16000.0 3000.0"_s);
         QCOMPARE(f->scalar(u"SELECT SangPumName || ' ' || su || ' ' || MiPay FROM Inout"_s).toString(),
                  u"장갑 2.0 1000.0"_s);
+    }
+
+    // Both screens name the member they were opened for; the payment also what he owes. None of it is typed.
+    void saleAndPaymentNameTheirMember()
+    {
+        const auto shown = [](QWidget* w) {
+            QStringList out;
+            for (const QString& name : {u"Gono"_s, u"Name"_s, u"MemberMiPay"_s}) {
+                auto* e = w->findChild<QLineEdit*>(name);
+                if (e)
+                    out << e->text() +
+                               (e->isReadOnly() && e->focusPolicy() == Qt::NoFocus ? u""_s : u" typed"_s);
+            }
+            return out;
+        };
+        QVERIFY(GoodsSale::begin(*f->dm));
+        TFrmDansunPay sale;
+        QCOMPARE(shown(&sale), (QStringList{u"0001"_s, u"김철수"_s}));
+        sale.reject();
+        QVERIFY(Payment::begin(*f->dm));
+        TFrmInpay payment;
+        QCOMPARE(shown(&payment), (QStringList{u"0001"_s, u"김철수"_s, u"2,000"_s}));
     }
 
     void closingTheGoodsSaleWritesNothing()
