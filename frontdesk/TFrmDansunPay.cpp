@@ -95,6 +95,8 @@ TFrmDansunPay::TFrmDansunPay(QWidget* parent) : QDialog(parent)
     KeyNavigator::install(this, KeyNavigator::InputScreen);
     KeyNavigator::installList(
         m_grid, {.add = {}, .edit = [this] { goodsChosen(); }, .remove = {}, .close = [this] { reject(); }});
+    // The total follows from the quantity; what is typed next is what the member pays.
+    KeyNavigator::setEnterNext(m_quantity, m_paid);
     m_quantity->installEventFilter(this);
     m_paid->installEventFilter(this);
 

@@ -128,14 +128,19 @@ private Q_SLOTS:
         auto* quantity = child<QLineEdit>(&frm, u"su"_s);
         QTRY_VERIFY(quantity->hasFocus());
         retype(quantity, u"2"_s);
-        QTest::keyClick(quantity, Qt::Key_Return); // to the total
-        QCOMPARE(child<QLineEdit>(&frm, u"InPay"_s)->text(), u"6,000"_s);
-        QTest::keyClick(frm.focusWidget(), Qt::Key_Return); // to the paid amount
+        // Enter passes over the total, worked out from the quantity, to the amount paid.
+        QTest::keyClick(quantity, Qt::Key_Return);
         auto* paid = child<QLineEdit>(&frm, u"InPay"_s);
         QVERIFY(paid->hasFocus());
-        retype(paid, u"5000"_s);
+        QCOMPARE(paid->text(), u"6000"_s);
+        QTest::keyClicks(paid, u"5000"_s);
         QTest::keyClick(paid, Qt::Key_Return);
+        QCOMPARE(child<QLineEdit>(&frm, u"OutPay"_s)->text(), u"6,000"_s);
         QCOMPARE(child<TAmountEdit>(&frm, u"MiPay"_s)->value(), 1000.0);
+        // Up still reaches the total.
+        paid->setFocus();
+        QTest::keyClick(paid, Qt::Key_Up);
+        QVERIFY(child<QLineEdit>(&frm, u"OutPay"_s)->hasFocus());
         child<QPushButton>(&frm, u"btnOk"_s)->click();
         QVERIFY(!frm.isVisible());
         QCOMPARE(f->scalar(u"SELECT OutPay || ' ' || MiPay FROM GoMast"_s).toString(), u"16000.0 3000.0"_s);
