@@ -237,3 +237,11 @@ QString LockerBank::giveBack(TDm& dm, Bank bank, const Deal& deal)
         t->refresh();
     return {};
 }
+
+Dialogs::Question LockerBank::giveBackQuestion(const Deal& deal)
+{
+    return {Dialogs::Kind::Question,
+            {},
+            u"%1번 라카를 회수합니다.\r\r회수 할까요?"_s.arg(deal.racaNo, 4, 10, QChar(u'0')),
+            true};
+}

@@ -81,6 +81,12 @@ TFrmManRaca::TFrmManRaca(LockerBank::Bank bank, const LockerBank::Opening& openi
     buttons->addWidget(left);
     buttons->addWidget(right);
     form->addRow(buttons);
+    // Enter after the last field goes to "변경" on a rented locker: the one that keeps what was typed, where
+    // "회수" would end the rental.
+    if (!free) {
+        setTabOrder(m_prePay, right);
+        setTabOrder(right, left);
+    }
     connect(left, &QPushButton::clicked, this, &TFrmManRaca::btnLeftClick);
     connect(right, &QPushButton::clicked, this, &TFrmManRaca::btnRightClick);
     KeyNavigator::install(this, KeyNavigator::InputScreen);
@@ -109,7 +115,7 @@ void TFrmManRaca::btnLeftClick()
             LockerBank::assign(*Dm, m_bank, deal());
             return QString();
         });
-    else
+    else if (Dialogs::confirm(LockerBank::giveBackQuestion(m_opening.deal)))
         run([this] { return LockerBank::giveBack(*Dm, m_bank, deal()); });
 }
 

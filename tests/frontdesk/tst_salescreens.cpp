@@ -198,16 +198,51 @@ private Q_SLOTS:
             child<QPushButton>(w, u"btnLeft"_s)->click();
         });
         TFrmManRaca::openLocker(1, 7, nullptr);
+        bool stayedOnNo = false;
         onModal(u"개인 라카"_s, [&](QWidget* w) {
             captions << child<QPushButton>(w, u"btnLeft"_s)->text()
                      << child<QPushButton>(w, u"btnRight"_s)->text();
+            Dialogs::queueConfirm(false);
+            child<QPushButton>(w, u"btnLeft"_s)->click();
+            stayedOnNo = w->isVisible() && f->count(u"RacaUsed"_s) == 1;
+            Dialogs::queueConfirm(true);
             child<QPushButton>(w, u"btnLeft"_s)->click();
         });
         TFrmManRaca::openLocker(1, 7, nullptr);
         QCOMPARE(captions, (QStringList{u"부여"_s, u"취소"_s, u"회수"_s, u"변경"_s}));
+        // "회수" asks first, and Enter on the question answers No.
+        QVERIFY(stayedOnNo);
+        QCOMPARE(Dialogs::shownTexts().last(), u"0007번 라카를 회수합니다.\r\r회수 할까요?"_s);
+        QVERIFY(Dialogs::shown().last().defaultNo);
         QCOMPARE(f->scalar(u"SELECT group_concat(Gubun || PrePay, ' ') FROM RacaUsed"_s).toString(),
                  u"판매10000.0 환불-10000.0"_s);
         QCOMPARE(f->scalar(u"SELECT Status FROM Raca1 WHERE RacaNo = 7"_s).toInt(), 0);
+    }
+
+    // Enter through a rented locker's fields ends on "변경", and one more Enter keeps the dates typed and
+    // the locker rented: it never returns the locker.
+    void enterThroughARentedLockerEndsOnChange()
+    {
+        LockerBank::create(*f->dm, LockerBank::Bank::Personal);
+        LockerBank::assign(*f->dm, LockerBank::Bank::Personal,
+                           {7, u"0001"_s, u"김철수"_s, u"2024-05-01"_s, u"2024-05-31"_s, 30000, 10000});
+        QStringList trail;
+        onModal(u"개인 라카"_s, [&](QWidget* w) {
+            child<TDateEdit>(w, u"eDate"_s)->setText(u"2024-06-30"_s);
+            for (int i = 0; i < 4; ++i) {
+                trail << w->focusWidget()->objectName();
+                QTest::keyClick(w->focusWidget(), Qt::Key_Return);
+            }
+            trail << w->focusWidget()->objectName();
+            QTest::keyClick(w->focusWidget(), Qt::Key_Return);
+        });
+        TFrmManRaca::openLocker(1, 7, nullptr);
+        QCOMPARE(trail, (QStringList{u"sDate"_s, u"eDate"_s, u"Pay"_s, u"prePay"_s, u"btnRight"_s}));
+        QCOMPARE(f->scalar(u"SELECT Status || ' ' || Gono || ' ' || eDate FROM Raca1 WHERE RacaNo = 7"_s)
+                     .toString(),
+                 u"1 0001 2024-06-30"_s);
+        QCOMPARE(f->scalar(u"SELECT group_concat(Gubun, ' ') FROM RacaUsed"_s).toString(), u"판매"_s);
+        QCOMPARE(Dialogs::shown().size(), 0);
     }
 };
 
