@@ -106,6 +106,36 @@ private Q_SLOTS:
         QVERIFY(printed.contains(u"저희 푸른골프를"_s));
     }
 
+    // No persons or fewer is refused when the field is left and at "적용"; the field stays for correction.
+    void ticketForNoPersonsRefused()
+    {
+        const QString pdf = f->folder->file(u"ticket.pdf"_s);
+        PdfReceiptPrinter printer(pdf);
+        TFrmDayIn frm(nullptr, &printer);
+        QVERIFY(showActive(&frm));
+        bool keptAfterEnter = false;
+        bool keptAfterF9 = false;
+        int storedMeanwhile = -1;
+        onModal(u"입장권 출력"_s, [&](QWidget* w) {
+            auto* persons = child<QLineEdit>(w, u"su"_s);
+            retype(persons, u"0"_s);
+            QTest::keyClick(persons, Qt::Key_Return);
+            keptAfterEnter = persons->hasFocus() && persons->text() == u"0"_s;
+            retype(persons, u"-2"_s);
+            QTest::keyClick(persons, Qt::Key_F9);
+            keptAfterF9 = w->isVisible() && persons->hasFocus();
+            storedMeanwhile = f->count(u"Inout2"_s);
+            retype(persons, u"2"_s);
+            QTest::keyClick(persons, Qt::Key_F9);
+        });
+        QTest::keyClick(frm.grid(), Qt::Key_Return);
+        QVERIFY(keptAfterEnter);
+        QVERIFY(keptAfterF9);
+        QCOMPARE(storedMeanwhile, 0);
+        QCOMPARE(Dialogs::shownTexts(), (QStringList{TicketSale::PersonsText, TicketSale::PersonsText}));
+        QCOMPARE(f->scalar(u"SELECT su || ' ' || OutPay FROM Inout2"_s).toString(), u"2.0 10000.0"_s);
+    }
+
     void cancelledConfirmationKeepsTheSaleScreen()
     {
         const QString pdf = f->folder->file(u"ticket.pdf"_s);
