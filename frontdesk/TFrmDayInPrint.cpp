@@ -81,7 +81,9 @@ void TFrmDayInPrint::btnOkClick()
     try {
         const QString error = TicketSale::post(*Dm, entry);
         if (!error.isEmpty()) {
+            m_telling = true; // the box takes the focus from the persons field: one message, not two
             Dialogs::message(error);
+            m_telling = false;
             m_persons->setFocus();
             m_persons->selectAll();
             return;

@@ -1,6 +1,7 @@
 #include "AmountEdit.h"
 #include "DateEdit.h"
 #include "Dialogs.h"
+#include "DialogsPresenter.h"
 #include "GoodsSale.h"
 #include "GuiTest.h"
 #include "LockerBank.h"
@@ -14,6 +15,7 @@
 #include "TicketSale.h"
 
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QTableView>
@@ -134,6 +136,43 @@ private Q_SLOTS:
         QCOMPARE(storedMeanwhile, 0);
         QCOMPARE(Dialogs::shownTexts(), (QStringList{TicketSale::PersonsText, TicketSale::PersonsText}));
         QCOMPARE(f->scalar(u"SELECT su || ' ' || OutPay FROM Inout2"_s).toString(), u"2.0 10000.0"_s);
+    }
+
+    // F9 over a refused persons field tells it once, though the message box takes the focus from the field.
+    void refusedPersonsToldOnce()
+    {
+        PdfReceiptPrinter printer(f->folder->file(u"ticket.pdf"_s));
+        TFrmDayIn frm(nullptr, &printer);
+        QVERIFY(showActive(&frm));
+        installDialogsPresenter();
+        Dialogs::setTestMode(false);
+        QStringList boxes;
+        QTimer closer;
+        closer.setInterval(5);
+        connect(&closer, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            if (!box->isActiveWindow()) {
+                QApplication::setActiveWindow(box);
+                return;
+            }
+            boxes << box->text();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        onModal(u"입장권 출력"_s, [&](QWidget* w) {
+            auto* persons = child<QLineEdit>(w, u"su"_s);
+            retype(persons, u"0"_s);
+            closer.start();
+            QTest::keyClick(persons, Qt::Key_F9);
+            closer.stop();
+            child<QPushButton>(w, u"btnCancel"_s)->click();
+        });
+        QTest::keyClick(frm.grid(), Qt::Key_Return);
+        Dialogs::setTestMode(true);
+        Dialogs::setPresenter({});
+        QCOMPARE(boxes, QStringList{TicketSale::PersonsText});
+        QCOMPARE(f->count(u"Inout2"_s), 0);
     }
 
     void cancelledConfirmationKeepsTheSaleScreen()
