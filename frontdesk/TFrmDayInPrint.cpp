@@ -104,3 +104,10 @@ void TFrmDayInPrint::btnOkClick()
     }
     accept();
 }
+
+void TFrmDayInPrint::done(int result)
+{
+    // "취소" or Esc over a refused persons field closes without telling the operator about the field.
+    m_telling = true;
+    QDialog::done(result);
+}

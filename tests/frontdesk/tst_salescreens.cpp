@@ -14,6 +14,7 @@
 #include "TFrmManRaca.h"
 #include "TicketSale.h"
 
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
@@ -138,7 +139,8 @@ private Q_SLOTS:
         QCOMPARE(f->scalar(u"SELECT su || ' ' || OutPay FROM Inout2"_s).toString(), u"2.0 10000.0"_s);
     }
 
-    // F9 over a refused persons field tells it once, though the message box takes the focus from the field.
+    // F9 over a refused persons field tells it once, though the message box takes the focus from the field;
+    // Esc then gives the sale up without another word.
     void refusedPersonsToldOnce()
     {
         PdfReceiptPrinter printer(f->folder->file(u"ticket.pdf"_s));
@@ -165,8 +167,12 @@ private Q_SLOTS:
             retype(persons, u"0"_s);
             closer.start();
             QTest::keyClick(persons, Qt::Key_F9);
+            // Esc leaves the refused field too, but to give the sale up: nothing more to tell.
+            QTest::keyClick(persons, Qt::Key_Escape);
+            // A window system takes the focus from the field as the screen goes.
+            QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+            QApplication::sendEvent(persons, &out);
             closer.stop();
-            child<QPushButton>(w, u"btnCancel"_s)->click();
         });
         QTest::keyClick(frm.grid(), Qt::Key_Return);
         Dialogs::setTestMode(true);
