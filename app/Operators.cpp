@@ -179,7 +179,7 @@ bool Operators::removeCurrent(TDm& dm)
         Dialogs::message(NoRightText);
         return false;
     }
-    if (!Dialogs::confirm(Dialogs::Kind::Question, DeleteQuestion))
+    if (!Dialogs::confirmDeletion(DeleteQuestion))
         return false;
     users.remove();
     return true;

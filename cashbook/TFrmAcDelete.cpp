@@ -56,10 +56,7 @@ void TFrmAcDelete::btnDeleteClick()
         Dialogs::message(u"기간을 정확히 선택하세요"_s);
         return;
     }
-    // A whole period of the book goes: Enter answers No.
-    const Dialogs::Question question{
-        Dialogs::Kind::Question, {}, u"선택한 기간의 자료를 삭제합니다.\r\r삭제 할까요?."_s, true};
-    if (!Dialogs::confirm(question)) {
+    if (!Dialogs::confirmDeletion(u"선택한 기간의 자료를 삭제합니다.\r\r삭제 할까요?."_s)) {
         reject();
         return;
     }

@@ -259,7 +259,8 @@ void TFrmAccount::btnEditClick()
 
 void TFrmAccount::btnDeleteClick()
 {
-    if (!Dialogs::confirm(Dialogs::Kind::Warning, u"출납내용을 삭제합니다.\r\r정말로 삭제 할까요?"_s))
+    if (!Dialogs::confirmDeletion(u"출납내용을 삭제합니다.\r\r정말로 삭제 할까요?"_s, {},
+                                  Dialogs::Kind::Warning))
         return;
     const int num = currentNum();
     if (num == 0)

@@ -73,7 +73,7 @@ void TFrmGaejung::btnDeleteClick()
 {
     if (m_codes->isEmpty())
         return;
-    if (!Dialogs::confirm(Dialogs::Kind::Question, u"계정코드를 삭제하시겠습니까?"_s))
+    if (!Dialogs::confirmDeletion(u"계정코드를 삭제하시겠습니까?"_s))
         return;
     ListCommands::run([this] { m_codes->remove(); });
 }

@@ -133,8 +133,7 @@ void LockerBank::create(TDm& dm, Bank bank)
 
 bool LockerBank::reset(TDm& dm, Bank bank)
 {
-    // Every locker of the bank and its holder go: Enter answers No.
-    if (!Dialogs::confirm(Dialogs::Question{Dialogs::Kind::Question, {}, resetQuestion(bank), true}))
+    if (!Dialogs::confirmDeletion(resetQuestion(bank)))
         return false;
     dm.DbGomast->cancel();
     {
@@ -237,4 +236,12 @@ QString LockerBank::giveBack(TDm& dm, Bank bank, const Deal& deal)
     if (TTable* t = table(dm, bank); t->active())
         t->refresh();
     return {};
+}
+
+Dialogs::Question LockerBank::giveBackQuestion(const Deal& deal)
+{
+    return {Dialogs::Kind::Question,
+            {},
+            u"%1번 라카를 회수합니다.\r\r회수 할까요?"_s.arg(deal.racaNo, 4, 10, QChar(u'0')),
+            true};
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Dialogs.h"
 #include "LockerPage.h"
 
 #include <QString>
@@ -56,5 +57,7 @@ void change(TDm& dm, Bank bank, const Deal& deal);
 // "회수": the member gives the locker back; a "환불" log row when a deposit was paid. A message when the
 // holder is not found (then nothing changes); empty when done.
 QString giveBack(TDm& dm, Bank bank, const Deal& deal);
+// Asked before "회수", No as the default: the rental ends and the deposit is booked as refunded.
+Dialogs::Question giveBackQuestion(const Deal& deal);
 
 } // namespace LockerBank

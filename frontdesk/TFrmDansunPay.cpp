@@ -11,6 +11,7 @@
 #include "InputButtons.h"
 #include "InputMode.h"
 #include "KeyNavigator.h"
+#include "ReadOnlyField.h"
 #include "TDataGridModel.h"
 
 #include <QComboBox>
@@ -70,6 +71,10 @@ TFrmDansunPay::TFrmDansunPay(QWidget* parent) : QDialog(parent)
     m_payKind = new QComboBox;
     m_payKind->setObjectName(u"PayGubun"_s);
     m_payKind->addItems({u"현금"_s, u"신용카드"_s});
+    // Whose sale it is, as when the screen opened for him.
+    TTable& sale = *Dm->DbInout;
+    form->addRow(u"회원번호"_s, ReadOnlyField(sale.field(u"Gono"_s).asString(), u"Gono"_s));
+    form->addRow(u"회원성명"_s, ReadOnlyField(sale.field(u"Name"_s).asString(), u"Name"_s));
     form->addRow(u"매출일"_s, m_date);
     form->addRow(u"상품명"_s, m_name);
     form->addRow(u"단  가"_s, m_price);
@@ -90,6 +95,8 @@ TFrmDansunPay::TFrmDansunPay(QWidget* parent) : QDialog(parent)
     KeyNavigator::install(this, KeyNavigator::InputScreen);
     KeyNavigator::installList(
         m_grid, {.add = {}, .edit = [this] { goodsChosen(); }, .remove = {}, .close = [this] { reject(); }});
+    // The total follows from the quantity; what is typed next is what the member pays.
+    KeyNavigator::setEnterNext(m_quantity, m_paid);
     m_quantity->installEventFilter(this);
     m_paid->installEventFilter(this);
 

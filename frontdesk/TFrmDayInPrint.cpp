@@ -81,7 +81,9 @@ void TFrmDayInPrint::btnOkClick()
     try {
         const QString error = TicketSale::post(*Dm, entry);
         if (!error.isEmpty()) {
+            m_telling = true; // the box takes the focus from the persons field: one message, not two
             Dialogs::message(error);
+            m_telling = false;
             m_persons->setFocus();
             m_persons->selectAll();
             return;
@@ -101,4 +103,11 @@ void TFrmDayInPrint::btnOkClick()
         m_receipt.sangho = user.field(u"Sangho"_s).asString();
     }
     accept();
+}
+
+void TFrmDayInPrint::done(int result)
+{
+    // "취소" or Esc over a refused persons field closes without telling the operator about the field.
+    m_telling = true;
+    QDialog::done(result);
 }

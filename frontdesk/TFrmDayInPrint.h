@@ -19,6 +19,7 @@ public:
 
     void edPersonsExit();
     void btnOkClick();
+    void done(int result) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -29,5 +30,5 @@ private:
     QLineEdit* m_persons;
     TAmountEdit* m_total;
     TicketReceipt::Data m_receipt;
-    bool m_telling = false;
+    bool m_telling = false; // a message box or the closing takes the focus: the field is not being left
 };

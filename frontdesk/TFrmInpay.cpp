@@ -8,6 +8,7 @@
 #include "InputMode.h"
 #include "KeyNavigator.h"
 #include "Payment.h"
+#include "ReadOnlyField.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -30,15 +31,12 @@ TFrmInpay::TFrmInpay(QWidget* parent) : QDialog(parent)
     setMinimumWidth(360); // the caption whole, beside the window buttons
     TTable& row = *Dm->DbInout;
     auto* form = new QFormLayout(this);
-    auto readOnly = [](const QString& text, const QString& name) {
-        auto* e = new QLineEdit(text);
-        e->setObjectName(name);
-        e->setReadOnly(true);
-        e->setFocusPolicy(Qt::NoFocus);
-        return e;
-    };
-    form->addRow(u"회원번호"_s, readOnly(row.field(u"Gono"_s).asString(), u"Gono"_s));
-    form->addRow(u"회원성명"_s, readOnly(row.field(u"Name"_s).asString(), u"Name"_s));
+    // Whose payment it is and what he owes, as they were when the screen opened for him.
+    form->addRow(u"회원번호"_s, ReadOnlyField(row.field(u"Gono"_s).asString(), u"Gono"_s));
+    form->addRow(u"회원성명"_s, ReadOnlyField(row.field(u"Name"_s).asString(), u"Name"_s));
+    auto* owed = new TAmountEdit;
+    owed->setValue(Dm->DbGomast->field(u"MiPay"_s).asFloat());
+    form->addRow(u"미수금액"_s, MakeReadOnly(owed, u"MemberMiPay"_s));
     m_date = new TDateEdit;
     m_date->setObjectName(u"GDate"_s);
     m_date->setText(TodayText());

@@ -6,11 +6,11 @@
 #include "Dm.h"
 #include "InputButtons.h"
 #include "KeyNavigator.h"
+#include "ReadOnlyField.h"
 #include "TFrmWomanRaca.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QLineEdit>
 #include <QPushButton>
 
 using namespace Qt::StringLiterals;
@@ -47,16 +47,9 @@ TFrmManRaca::TFrmManRaca(LockerBank::Bank bank, const LockerBank::Opening& openi
     setMinimumWidth(360); // the caption whole, beside the window buttons
     const LockerBank::Deal& d = opening.deal;
     auto* form = new QFormLayout(this);
-    auto readOnly = [](const QString& text, const QString& name) {
-        auto* e = new QLineEdit(text);
-        e->setObjectName(name);
-        e->setReadOnly(true);
-        e->setFocusPolicy(Qt::NoFocus);
-        return e;
-    };
-    form->addRow(u"라카번호"_s, readOnly(QString::number(d.racaNo), u"RacaNo"_s));
-    form->addRow(u"회원번호"_s, readOnly(d.gono, u"Gono"_s));
-    form->addRow(u"회원성명"_s, readOnly(d.name, u"Name"_s));
+    form->addRow(u"라카번호"_s, ReadOnlyField(QString::number(d.racaNo), u"RacaNo"_s));
+    form->addRow(u"회원번호"_s, ReadOnlyField(d.gono, u"Gono"_s));
+    form->addRow(u"회원성명"_s, ReadOnlyField(d.name, u"Name"_s));
     m_start = new TDateEdit;
     m_start->setObjectName(u"sDate"_s);
     m_start->setText(d.sDate);
@@ -88,6 +81,12 @@ TFrmManRaca::TFrmManRaca(LockerBank::Bank bank, const LockerBank::Opening& openi
     buttons->addWidget(left);
     buttons->addWidget(right);
     form->addRow(buttons);
+    // Enter after the last field goes to "변경" on a rented locker: the one that keeps what was typed, where
+    // "회수" would end the rental.
+    if (!free) {
+        setTabOrder(m_prePay, right);
+        setTabOrder(right, left);
+    }
     connect(left, &QPushButton::clicked, this, &TFrmManRaca::btnLeftClick);
     connect(right, &QPushButton::clicked, this, &TFrmManRaca::btnRightClick);
     KeyNavigator::install(this, KeyNavigator::InputScreen);
@@ -116,7 +115,7 @@ void TFrmManRaca::btnLeftClick()
             LockerBank::assign(*Dm, m_bank, deal());
             return QString();
         });
-    else
+    else if (Dialogs::confirm(LockerBank::giveBackQuestion(m_opening.deal)))
         run([this] { return LockerBank::giveBack(*Dm, m_bank, deal()); });
 }
 

@@ -61,7 +61,7 @@ void TFrmSangPum::btnDeleteClick()
 {
     if (Dm->DbSangMast->isEmpty())
         return;
-    if (!Dialogs::confirm(Dialogs::Kind::Question, u"상품을 삭제하시겠습니까?"_s))
+    if (!Dialogs::confirmDeletion(u"상품을 삭제하시겠습니까?"_s))
         return;
     ListCommands::run([] { Dm->DbSangMast->remove(); });
 }

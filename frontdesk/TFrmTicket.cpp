@@ -44,7 +44,7 @@ void TFrmTicket::btnDeleteClick()
 {
     if (Dm->DbTicket->isEmpty())
         return;
-    if (!Dialogs::confirm(Dialogs::Kind::Question, u"입장권을 삭제히시겠습니까?"_s))
+    if (!Dialogs::confirmDeletion(u"입장권을 삭제히시겠습니까?"_s))
         return;
     ListCommands::run([] { Dm->DbTicket->remove(); });
 }

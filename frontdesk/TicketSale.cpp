@@ -39,6 +39,10 @@ TicketSale::Persons TicketSale::leavePersons(const QString& personsText, double 
             out.error = ConversionErrorText(personsText);
             return out;
         }
+        if (out.persons < 1) {
+            out.error = PersonsText;
+            return out;
+        }
     }
     out.total = out.persons * price;
     return out;

@@ -17,8 +17,9 @@ struct Persons
 {
     int persons = 1;
     double total = 0;
-    QString error; // the conversion error when the text is not a whole number
+    QString error; // the conversion error when the text is not a whole number, PersonsText below 1
 };
+inline const QString PersonsText = QStringLiteral("인원수를 1명 이상 입력하세요.");
 Persons leavePersons(const QString& personsText, double price);
 
 // What the confirmation screen shows and the operator may change.
@@ -30,8 +31,8 @@ struct Entry
     double total = 0;
 };
 
-// "적용": stores the entry in the open row and posts it. The conversion error of the persons field when it
-// is no whole number (the row stays open); throws EngineError when the row cannot be written.
+// "적용": stores the entry in the open row and posts it. The error of the persons field when it is no whole
+// number of at least 1 (the row stays open); throws EngineError when the row cannot be written.
 QString post(TDm& dm, const Entry& entry);
 // "취소" and every other way out: the open row is dropped.
 void cancel(TDm& dm);

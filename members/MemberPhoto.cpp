@@ -144,7 +144,7 @@ bool MemberPhoto::removeAsked(TDm& dm)
     const QString file = currentFile(dm);
     if (file.isEmpty())
         return false;
-    if (!Dialogs::confirm(Dialogs::Kind::Question, DeleteQuestion))
+    if (!Dialogs::confirmDeletion(DeleteQuestion))
         return false;
     if (!QFile::remove(file)) {
         Dialogs::message(u"사진 파일을 지울 수 없습니다: "_s + QDir::toNativeSeparators(file));

@@ -829,11 +829,9 @@ void TFrmCustomer::btnDeleteClick()
     }
     if (!table->active() || table->isEmpty())
         return;
-    // Every history row goes with a member: the question names the member, and Enter answers No.
-    const Dialogs::Question question{Dialogs::Kind::Question,
-                                     target == Target::Member ? MemberDeletion::memberTitle(*Dm) : QString(),
-                                     MemberDeletion::question(target), target == Target::Member};
-    if (!Dialogs::confirm(question))
+    // Every history row goes with a member: that question names the member.
+    if (!Dialogs::confirmDeletion(MemberDeletion::question(target),
+                                  target == Target::Member ? MemberDeletion::memberTitle(*Dm) : QString()))
         return;
     QString photo;
     if (target == Target::Member && m_hooks.photoPath)

@@ -88,8 +88,8 @@ void TFrmZipcode::btnDeleteClick()
 {
     if (m_table->recordCount() == 0)
         return;
-    if (!Dialogs::confirm(Dialogs::Kind::Warning,
-                          u"선택된 우편번호가 삭제됩니다.\r\r우편번호를 삭제할까요?"_s))
+    if (!Dialogs::confirmDeletion(u"선택된 우편번호가 삭제됩니다.\r\r우편번호를 삭제할까요?"_s, {},
+                                  Dialogs::Kind::Warning))
         return;
     ListCommands::run([this] { m_table->remove(); });
 }

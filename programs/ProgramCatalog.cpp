@@ -138,7 +138,7 @@ bool ProgramCatalog::deleteItem(TDm& dm, Item item)
     TTable* t = table(dm, item);
     if (t->isEmpty())
         return false;
-    if (!Dialogs::confirm(Dialogs::Kind::Question, text(item).deleteQuestion))
+    if (!Dialogs::confirmDeletion(text(item).deleteQuestion))
         return false;
     t->remove();
     return true;
@@ -163,7 +163,7 @@ bool ProgramCatalog::deleteProgram(TDm& dm)
     TTable* programs = dm.DbProgram;
     if (programs->isEmpty())
         return false;
-    if (!Dialogs::confirm(Dialogs::Kind::Question, u"선태된 프로그램이 삭제 됩니다.\r\r 삭제할까요?"_s))
+    if (!Dialogs::confirmDeletion(u"선태된 프로그램이 삭제 됩니다.\r\r 삭제할까요?"_s))
         return false;
     programs->remove();
     return true;

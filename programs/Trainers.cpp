@@ -21,7 +21,7 @@ bool Trainers::appendNew(TDm& dm)
 
 bool Trainers::deleteAsked(TDm& dm)
 {
-    if (!Dialogs::confirm(Dialogs::Kind::Question, u"선택된 트레이너를 삭제하시겠습니까?"_s))
+    if (!Dialogs::confirmDeletion(u"선택된 트레이너를 삭제하시겠습니까?"_s))
         return false;
     dm.DbDamdang->remove();
     return true;

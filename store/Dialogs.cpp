@@ -82,6 +82,11 @@ bool Dialogs::confirm(const Question& question)
     return state().presenter.ask(question);
 }
 
+bool Dialogs::confirmDeletion(const QString& text, const QString& title, Kind kind)
+{
+    return confirm(Question{kind, title, text, true});
+}
+
 std::optional<QString> Dialogs::input(const QString& title, const QString& prompt,
                                       const QString& defaultValue)
 {

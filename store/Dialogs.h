@@ -36,6 +36,9 @@ struct Question
     bool defaultNo = false;
 };
 bool confirm(const Question& question);
+// The question before rows or files are deleted: Yes and No with No as the button that Enter presses, so
+// that a stray Enter never deletes. Every deletion of the program asks through here.
+bool confirmDeletion(const QString& text, const QString& title = {}, Kind kind = Kind::Question);
 // An input box; nullopt when cancelled.
 std::optional<QString> input(const QString& title, const QString& prompt, const QString& defaultValue = {});
 

@@ -47,6 +47,25 @@ ChoiceListHook* choiceListOf(QWidget* field)
     return nullptr;
 }
 
+// The field that Enter on a field goes on to, kept as a child of the field so it goes with it.
+class EnterNextHook : public QObject
+{
+public:
+    EnterNextHook(QObject* parent, QWidget* next) : QObject(parent), m_next(next)
+    {
+        setObjectName(u"drivanaEnterNext"_s);
+    }
+    QPointer<QWidget> m_next;
+};
+
+EnterNextHook* enterNextOf(QWidget* field)
+{
+    for (QObject* child : field->children())
+        if (auto* hook = dynamic_cast<EnterNextHook*>(child))
+            return hook;
+    return nullptr;
+}
+
 // Enter on a focused button presses it. Qt leaves Enter to buttons only when they may be a dialog's
 // default, which most of the program's buttons are not.
 class ButtonKeys : public QObject
@@ -138,6 +157,13 @@ void KeyNavigator::setChoiceList(QWidget* field, std::function<bool()> open)
     delete choiceListOf(field);
     if (open)
         new ChoiceListHook(field, std::move(open));
+}
+
+void KeyNavigator::setEnterNext(QWidget* field, QWidget* next)
+{
+    delete enterNextOf(field);
+    if (next)
+        new EnterNextHook(field, next);
 }
 
 namespace {
@@ -337,6 +363,11 @@ bool KeyNavigator::enterOn(QWidget* field)
     }
     if (auto* combo = qobject_cast<QComboBox*>(field)) {
         openCombo(combo);
+        return true;
+    }
+    if (const EnterNextHook* hook = enterNextOf(field);
+        hook && hook->m_next && takesFocus(m_screen, hook->m_next)) {
+        hook->m_next->setFocus(Qt::TabFocusReason);
         return true;
     }
     moveFocus(m_screen, field, true);

@@ -44,6 +44,10 @@ public:
     // true when a value was chosen, moving on to the next field.
     static void setChoiceList(QWidget* field, std::function<bool()> open);
 
+    // Enter on field goes on to next rather than to the field after it in tab order; Up and Down, Tab and the
+    // mouse still reach the fields between. For a field that is worked out from those before it.
+    static void setEnterNext(QWidget* field, QWidget* next);
+
     // Enter on a focused push or tool button presses it on every screen of the program, also where
     // no conventions are installed. Once, at start-up.
     static void installButtonKeys();

@@ -1,14 +1,22 @@
 #include "AmountEdit.h"
+#include "DateEdit.h"
+#include "Dialogs.h"
+#include "DialogsPresenter.h"
 #include "GoodsSale.h"
 #include "GuiTest.h"
 #include "LockerBank.h"
+#include "Payment.h"
 #include "ReceiptPrinter.h"
 #include "SalesFixture.h"
 #include "TFrmDansunPay.h"
 #include "TFrmDayIn.h"
+#include "TFrmInpay.h"
 #include "TFrmManRaca.h"
+#include "TicketSale.h"
 
+#include <QFocusEvent>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QTableView>
@@ -101,6 +109,78 @@ private Q_SLOTS:
         QVERIFY(printed.contains(u"저희 푸른골프를"_s));
     }
 
+    // No persons or fewer is refused when the field is left and at "적용"; the field stays for correction.
+    void ticketForNoPersonsRefused()
+    {
+        const QString pdf = f->folder->file(u"ticket.pdf"_s);
+        PdfReceiptPrinter printer(pdf);
+        TFrmDayIn frm(nullptr, &printer);
+        QVERIFY(showActive(&frm));
+        bool keptAfterEnter = false;
+        bool keptAfterF9 = false;
+        int storedMeanwhile = -1;
+        onModal(u"입장권 출력"_s, [&](QWidget* w) {
+            auto* persons = child<QLineEdit>(w, u"su"_s);
+            retype(persons, u"0"_s);
+            QTest::keyClick(persons, Qt::Key_Return);
+            keptAfterEnter = persons->hasFocus() && persons->text() == u"0"_s;
+            retype(persons, u"-2"_s);
+            QTest::keyClick(persons, Qt::Key_F9);
+            keptAfterF9 = w->isVisible() && persons->hasFocus();
+            storedMeanwhile = f->count(u"Inout2"_s);
+            retype(persons, u"2"_s);
+            QTest::keyClick(persons, Qt::Key_F9);
+        });
+        QTest::keyClick(frm.grid(), Qt::Key_Return);
+        QVERIFY(keptAfterEnter);
+        QVERIFY(keptAfterF9);
+        QCOMPARE(storedMeanwhile, 0);
+        QCOMPARE(Dialogs::shownTexts(), (QStringList{TicketSale::PersonsText, TicketSale::PersonsText}));
+        QCOMPARE(f->scalar(u"SELECT su || ' ' || OutPay FROM Inout2"_s).toString(), u"2.0 10000.0"_s);
+    }
+
+    // F9 over a refused persons field tells it once, though the message box takes the focus from the field;
+    // Esc then gives the sale up without another word.
+    void refusedPersonsToldOnce()
+    {
+        PdfReceiptPrinter printer(f->folder->file(u"ticket.pdf"_s));
+        TFrmDayIn frm(nullptr, &printer);
+        QVERIFY(showActive(&frm));
+        installDialogsPresenter();
+        Dialogs::setTestMode(false);
+        QStringList boxes;
+        QTimer closer;
+        closer.setInterval(5);
+        connect(&closer, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            if (!box->isActiveWindow()) {
+                QApplication::setActiveWindow(box);
+                return;
+            }
+            boxes << box->text();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        onModal(u"입장권 출력"_s, [&](QWidget* w) {
+            auto* persons = child<QLineEdit>(w, u"su"_s);
+            retype(persons, u"0"_s);
+            closer.start();
+            QTest::keyClick(persons, Qt::Key_F9);
+            // Esc leaves the refused field too, but to give the sale up: nothing more to tell.
+            QTest::keyClick(persons, Qt::Key_Escape);
+            // A window system takes the focus from the field as the screen goes.
+            QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+            QApplication::sendEvent(persons, &out);
+            closer.stop();
+        });
+        QTest::keyClick(frm.grid(), Qt::Key_Return);
+        Dialogs::setTestMode(true);
+        Dialogs::setPresenter({});
+        QCOMPARE(boxes, QStringList{TicketSale::PersonsText});
+        QCOMPARE(f->count(u"Inout2"_s), 0);
+    }
+
     void cancelledConfirmationKeepsTheSaleScreen()
     {
         const QString pdf = f->folder->file(u"ticket.pdf"_s);
@@ -123,19 +203,46 @@ private Q_SLOTS:
         auto* quantity = child<QLineEdit>(&frm, u"su"_s);
         QTRY_VERIFY(quantity->hasFocus());
         retype(quantity, u"2"_s);
-        QTest::keyClick(quantity, Qt::Key_Return); // to the total
-        QCOMPARE(child<QLineEdit>(&frm, u"InPay"_s)->text(), u"6,000"_s);
-        QTest::keyClick(frm.focusWidget(), Qt::Key_Return); // to the paid amount
+        // Enter passes over the total, worked out from the quantity, to the amount paid.
+        QTest::keyClick(quantity, Qt::Key_Return);
         auto* paid = child<QLineEdit>(&frm, u"InPay"_s);
         QVERIFY(paid->hasFocus());
-        retype(paid, u"5000"_s);
+        QCOMPARE(paid->text(), u"6000"_s);
+        QTest::keyClicks(paid, u"5000"_s);
         QTest::keyClick(paid, Qt::Key_Return);
+        QCOMPARE(child<QLineEdit>(&frm, u"OutPay"_s)->text(), u"6,000"_s);
         QCOMPARE(child<TAmountEdit>(&frm, u"MiPay"_s)->value(), 1000.0);
+        // Up still reaches the total.
+        paid->setFocus();
+        QTest::keyClick(paid, Qt::Key_Up);
+        QVERIFY(child<QLineEdit>(&frm, u"OutPay"_s)->hasFocus());
         child<QPushButton>(&frm, u"btnOk"_s)->click();
         QVERIFY(!frm.isVisible());
         QCOMPARE(f->scalar(u"SELECT OutPay || ' ' || MiPay FROM GoMast"_s).toString(), u"16000.0 3000.0"_s);
         QCOMPARE(f->scalar(u"SELECT SangPumName || ' ' || su || ' ' || MiPay FROM Inout"_s).toString(),
                  u"장갑 2.0 1000.0"_s);
+    }
+
+    // Both screens name the member they were opened for; the payment also what he owes. None of it is typed.
+    void saleAndPaymentNameTheirMember()
+    {
+        const auto shown = [](QWidget* w) {
+            QStringList out;
+            for (const QString& name : {u"Gono"_s, u"Name"_s, u"MemberMiPay"_s}) {
+                auto* e = w->findChild<QLineEdit*>(name);
+                if (e)
+                    out << e->text() +
+                               (e->isReadOnly() && e->focusPolicy() == Qt::NoFocus ? u""_s : u" typed"_s);
+            }
+            return out;
+        };
+        QVERIFY(GoodsSale::begin(*f->dm));
+        TFrmDansunPay sale;
+        QCOMPARE(shown(&sale), (QStringList{u"0001"_s, u"김철수"_s}));
+        sale.reject();
+        QVERIFY(Payment::begin(*f->dm));
+        TFrmInpay payment;
+        QCOMPARE(shown(&payment), (QStringList{u"0001"_s, u"김철수"_s, u"2,000"_s}));
     }
 
     void closingTheGoodsSaleWritesNothing()
@@ -166,16 +273,51 @@ private Q_SLOTS:
             child<QPushButton>(w, u"btnLeft"_s)->click();
         });
         TFrmManRaca::openLocker(1, 7, nullptr);
+        bool stayedOnNo = false;
         onModal(u"개인 라카"_s, [&](QWidget* w) {
             captions << child<QPushButton>(w, u"btnLeft"_s)->text()
                      << child<QPushButton>(w, u"btnRight"_s)->text();
+            Dialogs::queueConfirm(false);
+            child<QPushButton>(w, u"btnLeft"_s)->click();
+            stayedOnNo = w->isVisible() && f->count(u"RacaUsed"_s) == 1;
+            Dialogs::queueConfirm(true);
             child<QPushButton>(w, u"btnLeft"_s)->click();
         });
         TFrmManRaca::openLocker(1, 7, nullptr);
         QCOMPARE(captions, (QStringList{u"부여"_s, u"취소"_s, u"회수"_s, u"변경"_s}));
+        // "회수" asks first, and Enter on the question answers No.
+        QVERIFY(stayedOnNo);
+        QCOMPARE(Dialogs::shownTexts().last(), u"0007번 라카를 회수합니다.\r\r회수 할까요?"_s);
+        QVERIFY(Dialogs::shown().last().defaultNo);
         QCOMPARE(f->scalar(u"SELECT group_concat(Gubun || PrePay, ' ') FROM RacaUsed"_s).toString(),
                  u"판매10000.0 환불-10000.0"_s);
         QCOMPARE(f->scalar(u"SELECT Status FROM Raca1 WHERE RacaNo = 7"_s).toInt(), 0);
+    }
+
+    // Enter through a rented locker's fields ends on "변경", and one more Enter keeps the dates typed and
+    // the locker rented: it never returns the locker.
+    void enterThroughARentedLockerEndsOnChange()
+    {
+        LockerBank::create(*f->dm, LockerBank::Bank::Personal);
+        LockerBank::assign(*f->dm, LockerBank::Bank::Personal,
+                           {7, u"0001"_s, u"김철수"_s, u"2024-05-01"_s, u"2024-05-31"_s, 30000, 10000});
+        QStringList trail;
+        onModal(u"개인 라카"_s, [&](QWidget* w) {
+            child<TDateEdit>(w, u"eDate"_s)->setText(u"2024-06-30"_s);
+            for (int i = 0; i < 4; ++i) {
+                trail << w->focusWidget()->objectName();
+                QTest::keyClick(w->focusWidget(), Qt::Key_Return);
+            }
+            trail << w->focusWidget()->objectName();
+            QTest::keyClick(w->focusWidget(), Qt::Key_Return);
+        });
+        TFrmManRaca::openLocker(1, 7, nullptr);
+        QCOMPARE(trail, (QStringList{u"sDate"_s, u"eDate"_s, u"Pay"_s, u"prePay"_s, u"btnRight"_s}));
+        QCOMPARE(f->scalar(u"SELECT Status || ' ' || Gono || ' ' || eDate FROM Raca1 WHERE RacaNo = 7"_s)
+                     .toString(),
+                 u"1 0001 2024-06-30"_s);
+        QCOMPARE(f->scalar(u"SELECT group_concat(Gubun, ' ') FROM RacaUsed"_s).toString(), u"판매"_s);
+        QCOMPARE(Dialogs::shown().size(), 0);
     }
 };
 

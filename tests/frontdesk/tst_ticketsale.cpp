@@ -115,13 +115,24 @@ private Q_SLOTS:
         QCOMPARE(f->scalar(u"SELECT OutPay FROM Inout2"_s).toDouble(), total);
     }
 
-    void personsNotAWholeNumberKeepsTheRowOpen()
+    void refusedPersonsKeepTheRowOpen_data()
     {
+        QTest::addColumn<QString>("persons");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("letters") << u"3명"_s << ConversionErrorText(u"3명"_s);
+        QTest::newRow("a fraction") << u"2.5"_s << ConversionErrorText(u"2.5"_s);
+        QTest::newRow("nobody") << u"0"_s << TicketSale::PersonsText;
+        QTest::newRow("fewer than nobody") << u"-2"_s << TicketSale::PersonsText;
+    }
+    void refusedPersonsKeepTheRowOpen()
+    {
+        QFETCH(QString, persons);
+        QFETCH(QString, error);
         ticketKind(u"0001"_s, u"1일 입장"_s, 5000);
         f->reload();
         QVERIFY(TicketSale::begin(*f->dm));
-        QCOMPARE(TicketSale::leavePersons(u"3명"_s, 5000).error, ConversionErrorText(u"3명"_s));
-        QCOMPARE(TicketSale::post(*f->dm, {u"1일 입장"_s, 5000, u"2.5"_s, 0}), ConversionErrorText(u"2.5"_s));
+        QCOMPARE(TicketSale::leavePersons(persons, 5000).error, error);
+        QCOMPARE(TicketSale::post(*f->dm, {u"1일 입장"_s, 5000, persons, 0}), error);
         QCOMPARE(f->dm->DbInout2->state(), TDataSet::State::Insert);
         QCOMPARE(f->count(u"Inout2"_s), 0);
         TicketSale::cancel(*f->dm);

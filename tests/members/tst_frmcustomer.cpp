@@ -2,6 +2,8 @@
 #include "DeskCommands.h"
 #include "DeskFixture.h"
 #include "Dialogs.h"
+#include "DialogsPresenter.h"
+#include "GuiTest.h"
 #include "IniFile.h"
 #include "ProgramFolder.h"
 #include "TFrmCustomer.h"
@@ -13,6 +15,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
@@ -269,6 +272,37 @@ private Q_SLOTS:
         QCOMPARE(label(desk, u"lblTotal"_s), u"총 고객수 : 2"_s);
         QCOMPARE(child<QTableWidget>(desk, u"Raca2Grid"_s)->item(0, 0)->text(), u"0001 "_s);
         QCOMPARE(Dialogs::pendingAnswers(), 0);
+    }
+
+    // A sale row deleted from the desk is asked about like the member: Enter on the question answers No.
+    void deletingASaleDefaultsToNo()
+    {
+        threeMembers();
+        f->insert(
+            u"Inout"_s,
+            {{u"Gono"_s, u"000002"_s}, {u"Gjong"_s, u"매출"_s}, {u"OutPay"_s, 30000}, {u"MiPay"_s, 5000}});
+        f->reload();
+        QVERIFY(f->go(u"000002"_s));
+        TFrmCustomer desk(recordingHooks());
+        QVERIFY(showActive(desk));
+        focusGrid(desk, u"DBGridSales"_s);
+        installDialogsPresenter();
+        Dialogs::setTestMode(false);
+        QString asked;
+        QString defaultButton;
+        {
+            const auto watch = whenModalShown<QMessageBox>([&](QMessageBox* box) {
+                asked = box->text();
+                defaultButton = box->defaultButton() ? box->defaultButton()->text() : QString();
+                QTest::keyClick(box, Qt::Key_Return);
+            });
+            QTest::keyClick(grid(desk, u"DBGridSales"_s), Qt::Key_Delete);
+        }
+        Dialogs::setTestMode(true);
+        Dialogs::setPresenter({});
+        QCOMPARE(asked, u"상품 판매 자료가 삭제됩니다.\r\r삭제 할까요?"_s);
+        QCOMPARE(defaultButton, u"아니오"_s);
+        QCOMPARE(f->scalar(u"SELECT count(*) FROM Inout"_s).toInt(), 1);
     }
 
     void restrictedOperator()

@@ -146,6 +146,31 @@ private Q_SLOTS:
         QVERIFY(Dialogs::confirm({Dialogs::Kind::Question, {}, u"계속할까요?"_s, false}));
     }
 
+    // Every deletion asks with No as the button Enter presses, in the box of its own kind.
+    void deletionDefaultsToNo_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("icon");
+        QTest::newRow("question") << int(Dialogs::Kind::Question) << int(QMessageBox::Question);
+        QTest::newRow("warning") << int(Dialogs::Kind::Warning) << int(QMessageBox::Warning);
+    }
+    void deletionDefaultsToNo()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, icon);
+        BoxSeen seen;
+        QString defaultButton;
+        const auto watch = whenModalShown<QMessageBox>([&](QMessageBox* box) {
+            seen = look(box);
+            defaultButton = box->defaultButton() ? box->defaultButton()->text() : QString();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        QVERIFY(!Dialogs::confirmDeletion(u"상품을 삭제하시겠습니까?"_s, {}, Dialogs::Kind(kind)));
+        QCOMPARE(seen.text, u"상품을 삭제하시겠습니까?"_s);
+        QCOMPARE(int(seen.icon), icon);
+        QCOMPARE(defaultButton, u"아니오"_s);
+    }
+
     void inputBox()
     {
         QString title;
