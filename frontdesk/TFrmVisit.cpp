@@ -143,9 +143,12 @@ void TFrmVisit::mouseDoubleClickEvent(QMouseEvent* event)
 bool TFrmVisit::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == Edit1 && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            accept();
+        const auto* e = static_cast<QKeyEvent*>(event);
+        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+            // The Enter that started the check-in may still be held down: its repeats are not a person
+            // closing the popup, which would hide the outcome at once.
+            if (!e->isAutoRepeat())
+                accept();
             return true;
         }
     }

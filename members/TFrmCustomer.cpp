@@ -971,31 +971,37 @@ bool TFrmCustomer::eventFilter(QObject* watched, QEvent* event)
     if ((e->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
         return false;
     m_activeGridView = view;
-    // A keyboard-type card reader types into the grids: it takes the Enter that ends a card.
-    if (m_hooks.readerKey && m_hooks.readerKey(e->key(), e->text()))
+    // A keyboard-type card reader types into the grids: it takes the Enter that ends a card. A reader
+    // repeats no key; a key held down is a person's.
+    if (!e->isAutoRepeat() && m_hooks.readerKey && m_hooks.readerKey(e->key(), e->text()))
         return true;
+    void (TFrmCustomer::*command)() = nullptr;
     switch (e->key()) {
     case Qt::Key_Space:
-        btnFindClick();
-        return true;
+        command = &TFrmCustomer::btnFindClick;
+        break;
     case Qt::Key_F2:
-        btnTicketClick();
-        return true;
+        command = &TFrmCustomer::btnTicketClick;
+        break;
     case Qt::Key_F3:
-        btnRegistryClick();
-        return true;
+        command = &TFrmCustomer::btnRegistryClick;
+        break;
     case Qt::Key_F4:
-        btnSaleClick();
-        return true;
+        command = &TFrmCustomer::btnSaleClick;
+        break;
     case Qt::Key_F5:
-        btnInPayClick();
-        return true;
+        command = &TFrmCustomer::btnInPayClick;
+        break;
     case Qt::Key_F6:
-        btnPhoneClick();
-        return true;
+        command = &TFrmCustomer::btnPhoneClick;
+        break;
     default:
         return false;
     }
+    // A key held down opens its screen once: its repeats would open it again when it closes.
+    if (!e->isAutoRepeat())
+        (this->*command)();
+    return true;
 }
 
 // Lockers

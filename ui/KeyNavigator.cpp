@@ -242,7 +242,8 @@ bool KeyNavigator::eventFilter(QObject* watched, QEvent* event)
     if (!plainKey(e))
         return false;
     if (m_list) // keys left over by a cell editor come up to the list too: those are not the list's
-        return watched == m_list && QApplication::focusWidget() == m_list && listKey(e->key());
+        return watched == m_list && QApplication::focusWidget() == m_list &&
+               listKey(e->key(), e->isAutoRepeat());
     if (!watched->isWidgetType())
         return false;
     return inputKey(static_cast<QWidget*>(watched), e->key());
@@ -358,12 +359,15 @@ void KeyNavigator::comboActivated()
     }
 }
 
-bool KeyNavigator::listKey(int key)
+bool KeyNavigator::listKey(int key, bool repeated)
 {
-    const auto run = [](const std::function<void()>& f) {
+    // A key held down runs its command once. Its repeats would otherwise reach the list again as soon as the
+    // screen or question the command opened has closed (on that key, often), and run the command anew.
+    const auto run = [repeated](const std::function<void()>& f) {
         if (!f)
             return false;
-        f();
+        if (!repeated)
+            f();
         return true;
     };
     switch (key) {
@@ -375,7 +379,7 @@ bool KeyNavigator::listKey(int key)
     case Qt::Key_Delete:
         return run(m_listKeys.remove);
     case Qt::Key_Escape:
-        if (!run(m_listKeys.close))
+        if (!run(m_listKeys.close) && !repeated)
             m_list->window()->close();
         return true;
     default:

@@ -17,7 +17,8 @@ class QWidget;
 // setChoiceList it opens the list first. Up and Down keep theirs in multi-line edits, spin and date edits,
 // grids and open popups.
 //
-// List screens (installList): on the list itself Insert adds, Enter edits, Delete deletes, Esc closes.
+// List screens (installList): on the list itself Insert adds, Enter edits, Delete deletes, Esc closes; a key
+// held down does so once.
 class KeyNavigator : public QObject
 {
     Q_OBJECT
@@ -56,7 +57,7 @@ protected:
 private:
     KeyNavigator(QWidget* screen, Flags flags);
     bool inputKey(QWidget* receiver, int key);
-    bool listKey(int key);
+    bool listKey(int key, bool repeated);
     bool enterOn(QWidget* field);
     void openCombo(QComboBox* combo);
     void comboActivated();

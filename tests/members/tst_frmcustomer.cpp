@@ -189,6 +189,32 @@ private Q_SLOTS:
             QCOMPARE(QApplication::focusWidget(), members);
     }
 
+    // A key held down opens its screen once: the presses it repeats, which reach the grid again once that
+    // screen has closed, run nothing.
+    void heldKeysRunTheirCommandOnce()
+    {
+        threeMembers();
+        TFrmCustomer desk(recordingHooks());
+        QVERIFY(showActive(desk));
+        QTableView* members = grid(desk, u"DBGridCust"_s);
+        members->setFocus();
+        QTest::keyClick(members, Qt::Key_Down);
+        const QList<Qt::Key> keys{Qt::Key_Return, Qt::Key_Insert, Qt::Key_Space, Qt::Key_F2,
+                                  Qt::Key_F3,     Qt::Key_F4,     Qt::Key_F5};
+        Dialogs::clearShown();
+        Dialogs::queueInput(std::nullopt); // the name asked for by Insert
+        for (const Qt::Key key : keys) {
+            QTest::simulateEvent(members, true, key, Qt::NoModifier, QString(), false);
+            for (int i = 0; i < 3; ++i)
+                QTest::simulateEvent(members, true, key, Qt::NoModifier, QString(), true);
+            QTest::simulateEvent(members, false, key, Qt::NoModifier, QString(), false);
+        }
+        QCOMPARE(calls, (QStringList{u"checkIn 000002"_s, u"findMember"_s, u"sellTickets"_s,
+                                     u"registerProgram"_s, u"sellGoods"_s, u"takePayment"_s}));
+        QCOMPARE(Dialogs::shownTexts(), QStringList{u"성명을 입력하세요"_s});
+        QVERIFY(desk.isVisible());
+    }
+
     void newMemberAsksForTheNameAndAboutTwins()
     {
         threeMembers();

@@ -410,6 +410,12 @@ private Q_SLOTS:
         QCOMPARE(calls, (QStringList{u"add"_s, u"edit"_s, u"edit"_s, u"delete"_s, u"close"_s}));
         QCOMPARE(confirmed, 1);
 
+        // A key held down runs its command once: the presses it repeats are taken and do nothing.
+        calls.clear();
+        for (const Qt::Key key : {Qt::Key_Insert, Qt::Key_Return, Qt::Key_Delete, Qt::Key_Escape})
+            QTest::simulateEvent(form.grid, true, key, Qt::NoModifier, QString(), true);
+        QVERIFY(calls.isEmpty());
+
         // Keys typed into a cell editor are the editor's.
         calls.clear();
         form.grid->edit(form.model.index(0, 0));
@@ -439,6 +445,8 @@ private Q_SLOTS:
         QCOMPARE(added, 1);
         QTest::keyClick(view, Qt::Key_Delete); // no callback: the view's own handling
         QCOMPARE(added, 1);
+        QTest::simulateEvent(view, true, Qt::Key_Escape, Qt::NoModifier, QString(), true);
+        QVERIFY(dialog.isVisible()); // a held Esc closes the screen it was pressed on, not the next
         QTest::keyClick(view, Qt::Key_Escape);
         QTRY_VERIFY(!dialog.isVisible());
     }
