@@ -587,12 +587,33 @@ void TFrmCustomer::showEvent(QShowEvent* event)
     }
 }
 
-// Each activation (also when a screen over the desk closes) prepares the card reader.
+// Each activation prepares the card reader.
 void TFrmCustomer::changeEvent(QEvent* event)
 {
     QDialog::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_hooks.readerActivated)
-        m_hooks.readerActivated({[this] { bringToFront(); }, [this] { btnVisitClick(); }});
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        activateReader();
+}
+
+// Qt blocks the desk while a modal screen or message is open over it and unblocks it when the last one has
+// closed, whether or not a window manager makes the desk active again then.
+bool TFrmCustomer::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowBlocked) {
+        m_covered = true;
+    } else if (event->type() == QEvent::WindowUnblocked) {
+        m_covered = false;
+        if (isVisible())
+            activateReader();
+    }
+    return QDialog::event(event);
+}
+
+void TFrmCustomer::activateReader()
+{
+    if (m_hooks.readerActivated)
+        m_hooks.readerActivated(
+            {[this] { bringToFront(); }, [this] { btnVisitClick(); }, [this] { return m_covered; }});
 }
 
 void TFrmCustomer::bringToFront()
