@@ -11,6 +11,7 @@
 #include "KeyNavigator.h"
 #include "MemberDeletion.h"
 #include "MemberKinds.h"
+#include "MemberRecord.h"
 #include "MemberRowColour.h"
 #include "ProgramFolder.h"
 #include "TDataGridModel.h"
@@ -769,10 +770,9 @@ void TFrmCustomer::btnNewClick()
         name = Dialogs::input(u"신규고객등록"_s, u"성명을 입력하세요"_s);
         if (!name)
             return;
-        // A member without a name cannot be found or told apart: ask again.
-        if (!DeskCommands::isBlankName(*name))
+        if (!MemberRecord::isBlankName(*name))
             break;
-        Dialogs::message(DeskCommands::BlankNameText);
+        Dialogs::message(MemberRecord::BlankNameText);
     }
     guarded([&] {
         if (DeskCommands::findSameName(*Dm, *name) &&

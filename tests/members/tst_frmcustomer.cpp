@@ -1,8 +1,8 @@
 #include "AppState.h"
-#include "DeskCommands.h"
 #include "DeskFixture.h"
 #include "Dialogs.h"
 #include "IniFile.h"
+#include "MemberRecord.h"
 #include "ProgramFolder.h"
 #include "TFrmCustomer.h"
 
@@ -255,8 +255,8 @@ private Q_SLOTS:
         QCOMPARE(calls.last(), u"newMember 최유나"_s);
         QCOMPARE(calls.size(), 3);
         QCOMPARE(Dialogs::shownTexts(),
-                 (QStringList{u"성명을 입력하세요"_s, DeskCommands::BlankNameText, u"성명을 입력하세요"_s,
-                              DeskCommands::BlankNameText, u"성명을 입력하세요"_s}));
+                 (QStringList{u"성명을 입력하세요"_s, MemberRecord::BlankNameText, u"성명을 입력하세요"_s,
+                              MemberRecord::BlankNameText, u"성명을 입력하세요"_s}));
     }
 
     void deleteActsOnTheFocusedGrid()
