@@ -9,6 +9,7 @@
 #include "Helpers.h"
 #include "IniFile.h"
 #include "KeyNavigator.h"
+#include "KeyRepeat.h"
 #include "MemberDeletion.h"
 #include "MemberKinds.h"
 #include "MemberRecord.h"
@@ -994,7 +995,8 @@ bool TFrmCustomer::eventFilter(QObject* watched, QEvent* event)
     m_activeGridView = view;
     // A keyboard-type card reader types into the grids: it takes the Enter that ends a card. A reader
     // repeats no key; a key held down is a person's.
-    if (!e->isAutoRepeat() && m_hooks.readerKey && m_hooks.readerKey(e->key(), e->text()))
+    const bool repeated = KeyRepeat::isRepeat(e);
+    if (!repeated && m_hooks.readerKey && m_hooks.readerKey(e->key(), e->text()))
         return true;
     void (TFrmCustomer::*command)() = nullptr;
     switch (e->key()) {
@@ -1020,7 +1022,7 @@ bool TFrmCustomer::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
     // A key held down opens its screen once: its repeats would open it again when it closes.
-    if (!e->isAutoRepeat())
+    if (!repeated)
         (this->*command)();
     return true;
 }

@@ -1,5 +1,7 @@
 #include "KeyNavigator.h"
 
+#include "KeyRepeat.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -112,6 +114,7 @@ KeyNavigator* KeyNavigator::install(QWidget* screen, Flags flags, std::function<
 
 void KeyNavigator::installButtonKeys()
 {
+    KeyRepeat::watch();
     if (!qApp->findChild<ButtonKeys*>(u"drivanaButtonKeys"_s, Qt::FindDirectChildrenOnly))
         qApp->installEventFilter(new ButtonKeys(qApp));
 }
@@ -123,6 +126,7 @@ KeyNavigator* KeyNavigator::installList(QAbstractItemView* list, ListKeys keys)
         if (old && old->m_list)
             delete old;
     }
+    KeyRepeat::watch(); // a list's keys run once for a key held down
     auto* nav = new KeyNavigator(list, {});
     nav->m_list = list;
     nav->m_listKeys = std::move(keys);
@@ -243,7 +247,7 @@ bool KeyNavigator::eventFilter(QObject* watched, QEvent* event)
         return false;
     if (m_list) // keys left over by a cell editor come up to the list too: those are not the list's
         return watched == m_list && QApplication::focusWidget() == m_list &&
-               listKey(e->key(), e->isAutoRepeat());
+               listKey(e->key(), KeyRepeat::isRepeat(e));
     if (!watched->isWidgetType())
         return false;
     return inputKey(static_cast<QWidget*>(watched), e->key());

@@ -25,14 +25,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A key as the window system delivers it to the focused field of a window; `repeat` marks the presses a
-// key held down sends after the first.
-void windowKey(QWidget* window, QEvent::Type type, Qt::Key key, bool repeat)
-{
-    QTest::simulateEvent(window->windowHandle(), type == QEvent::KeyPress, key, Qt::NoModifier,
-                         key == Qt::Key_Return ? u"\r"_s : QString(), repeat);
-}
-
 // Closes every check-in popup that comes up while it lives, and counts them: a check-in that should not
 // have happened must not leave the test waiting on its popup.
 class PopupCloser
@@ -240,15 +232,15 @@ private Q_SLOTS:
         QString question;
         const auto box = whenModalShown<QMessageBox>([&](QMessageBox* b) {
             question = b->text();
-            windowKey(b, QEvent::KeyPress, Qt::Key_Return, false); // No, the default
+            pressKey(QApplication::focusWidget(), Qt::Key_Return); // No, the default
         });
         QTest::keyClick(grid, Qt::Key_Delete);
         QCOMPARE(question, u"고객의 모든 자료가 삭제됩니다.\r\r삭제 할까요?"_s);
         QVERIFY(showActive(desk.get())); // as the window system does once the box is gone
         const PopupCloser popups;
-        for (int i = 0; i < 3; ++i)
-            windowKey(desk.get(), QEvent::KeyPress, Qt::Key_Return, true);
-        windowKey(desk.get(), QEvent::KeyRelease, Qt::Key_Return, false);
+        for (int i = 0; i < 4; ++i)
+            repeatKey(grid, Qt::Key_Return, i % 2 == 0);
+        releaseKey(grid, Qt::Key_Return);
         QCOMPARE(popups.closed(), 0);
         QCOMPARE(f->visits(u"000123"_s), 0);
         QCOMPARE(f->scalar(u"SELECT COUNT(*) FROM GoMast WHERE Gono = '000123'"_s).toInt(), 1);
@@ -262,22 +254,29 @@ private Q_SLOTS:
         QVERIFY(f->go(u"000123"_s));
         bool openAfterRepeats = false;
         const auto popup = whenModalShown<TFrmVisit2>([&](TFrmVisit2* v) {
-            for (int i = 0; i < 3; ++i)
-                windowKey(v, QEvent::KeyPress, Qt::Key_Return, true);
+            QWidget* field = QApplication::focusWidget();
+            for (int i = 0; i < 4; ++i)
+                repeatKey(field, Qt::Key_Return, i % 2 == 0);
             openAfterRepeats = v->isVisible();
-            windowKey(v, QEvent::KeyRelease, Qt::Key_Return, false);
-            windowKey(v, QEvent::KeyPress, Qt::Key_Return, false); // a person's Enter closes it
+            releaseKey(field, Qt::Key_Return);
+            pressKey(field, Qt::Key_Return); // a person's Enter closes it
         });
-        windowKey(desk.get(), QEvent::KeyPress, Qt::Key_Return, false);
+        pressKey(grid, Qt::Key_Return);
         QVERIFY(openAfterRepeats);
         QCOMPARE(f->visits(u"000123"_s), 1);
         QVERIFY(showActive(desk.get()));
         const PopupCloser popups;
-        for (int i = 0; i < 3; ++i)
-            windowKey(desk.get(), QEvent::KeyPress, Qt::Key_Return, true);
-        windowKey(desk.get(), QEvent::KeyRelease, Qt::Key_Return, false);
+        for (int i = 0; i < 4; ++i)
+            repeatKey(grid, Qt::Key_Return, i % 2 == 0);
+        releaseKey(grid, Qt::Key_Return);
         QCOMPARE(popups.closed(), 0);
         QCOMPARE(f->visits(u"000123"_s), 1);
+        // Enter pressed again is a person's: a second visit (several a day are allowed here).
+        {
+            const auto again = whenModalShown<TFrmVisit2>([](TFrmVisit2* v) { v->accept(); });
+            pressKey(grid, Qt::Key_Return);
+        }
+        QCOMPARE(f->visits(u"000123"_s), 2);
     }
 };
 

@@ -1,6 +1,7 @@
 #include "AppState.h"
 #include "DeskFixture.h"
 #include "Dialogs.h"
+#include "GuiTest.h"
 #include "IniFile.h"
 #include "MemberRecord.h"
 #include "ProgramFolder.h"
@@ -204,10 +205,10 @@ private Q_SLOTS:
         Dialogs::clearShown();
         Dialogs::queueInput(std::nullopt); // the name asked for by Insert
         for (const Qt::Key key : keys) {
-            QTest::simulateEvent(members, true, key, Qt::NoModifier, QString(), false);
-            for (int i = 0; i < 3; ++i)
-                QTest::simulateEvent(members, true, key, Qt::NoModifier, QString(), true);
-            QTest::simulateEvent(members, false, key, Qt::NoModifier, QString(), false);
+            pressKey(members, key);
+            for (int i = 0; i < 4; ++i)
+                repeatKey(members, key, i % 2 == 0);
+            releaseKey(members, key);
         }
         QCOMPARE(calls, (QStringList{u"checkIn 000002"_s, u"findMember"_s, u"sellTickets"_s,
                                      u"registerProgram"_s, u"sellGoods"_s, u"takePayment"_s}));

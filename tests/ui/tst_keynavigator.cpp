@@ -1,3 +1,4 @@
+#include "GuiTest.h"
 #include "KeyNavigator.h"
 
 #include <QApplication>
@@ -410,11 +411,17 @@ private Q_SLOTS:
         QCOMPARE(calls, (QStringList{u"add"_s, u"edit"_s, u"edit"_s, u"delete"_s, u"close"_s}));
         QCOMPARE(confirmed, 1);
 
-        // A key held down runs its command once: the presses it repeats are taken and do nothing.
+        // A key held down runs its command once: the presses it repeats, marked by Qt or not, are taken and
+        // do nothing; a press after its release is a person's again.
         calls.clear();
-        for (const Qt::Key key : {Qt::Key_Insert, Qt::Key_Return, Qt::Key_Delete, Qt::Key_Escape})
-            QTest::simulateEvent(form.grid, true, key, Qt::NoModifier, QString(), true);
+        for (const Qt::Key key : {Qt::Key_Insert, Qt::Key_Return, Qt::Key_Delete, Qt::Key_Escape}) {
+            repeatKey(form.grid, key, false);
+            repeatKey(form.grid, key, true);
+        }
         QVERIFY(calls.isEmpty());
+        releaseKey(form.grid, Qt::Key_Return);
+        pressKey(form.grid, Qt::Key_Return);
+        QCOMPARE(calls, QStringList{u"edit"_s});
 
         // Keys typed into a cell editor are the editor's.
         calls.clear();
@@ -445,7 +452,7 @@ private Q_SLOTS:
         QCOMPARE(added, 1);
         QTest::keyClick(view, Qt::Key_Delete); // no callback: the view's own handling
         QCOMPARE(added, 1);
-        QTest::simulateEvent(view, true, Qt::Key_Escape, Qt::NoModifier, QString(), true);
+        repeatKey(view, Qt::Key_Escape, false);
         QVERIFY(dialog.isVisible()); // a held Esc closes the screen it was pressed on, not the next
         QTest::keyClick(view, Qt::Key_Escape);
         QTRY_VERIFY(!dialog.isVisible());
