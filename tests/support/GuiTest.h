@@ -86,27 +86,25 @@ template <typename D = QWidget>
 {
     auto* timer = new QTimer(qApp);
     timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, timer,
-                     [timer, act, below, ticks = 0, activeTicks = 0]() mutable {
-                         if (++ticks > 2000) {
-                             timer->deleteLater();
-                             return;
-                         }
-                         auto* d = qobject_cast<D*>(QApplication::activeModalWidget());
-                         if (!d || !d->isVisible() || d == below)
-                             return;
-                         if (!d->isActiveWindow()) {
-                             QApplication::setActiveWindow(d);
-                             return;
-                         }
-                         // A screen without a field to focus (a picture, say) is acted on a moment after it
-                         // is active.
-                         if (!QApplication::focusWidget() && ++activeTicks < 20)
-                             return;
-                         timer->stop();
-                         timer->deleteLater();
-                         act(d);
-                     });
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, act, below, ticks = 0, activeTicks = 0]() mutable {
+        if (++ticks > 2000) {
+            timer->deleteLater();
+            return;
+        }
+        auto* d = qobject_cast<D*>(QApplication::activeModalWidget());
+        if (!d || !d->isVisible() || d == below)
+            return;
+        if (!d->isActiveWindow()) {
+            QApplication::setActiveWindow(d);
+            return;
+        }
+        // A screen without a field to focus (a picture, say) is acted on a moment after it is active.
+        if (!QApplication::focusWidget() && ++activeTicks < 20)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        act(d);
+    });
     timer->start();
     return ModalWatch(timer);
 }
