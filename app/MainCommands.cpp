@@ -116,9 +116,11 @@ CustomerHooks MemberDeskHooks()
     // The card reader lives as long as the desk's hooks: the desk opens its port and closes it.
     auto reader = std::make_shared<CardReader>(*Dm);
     h.readerActivated = [reader](const CustomerHooks::ReaderDesk& desk) {
-        reader->activate({desk.bringToFront, desk.checkIn, [](const QString& number) {
+        reader->activate({desk.bringToFront, desk.checkIn,
+                          [](const QString& number) {
                               TFrmGoInput::OpenNewMemberWithNumber(number, QApplication::activeWindow());
-                          }});
+                          },
+                          desk.covered});
     };
     h.readerClosed = [reader] { reader->close(); };
     h.readerKey = [reader](int key, const QString& text) { return reader->gridKey(key, text); };

@@ -165,7 +165,7 @@ int main(int argc, char* argv[])
     // A card read: from the carriage return to the committed check-in, the desk standing on another member.
     auto* line = new FedLine;
     CardReader reader(dm, std::unique_ptr<CardReaderLine>(line));
-    reader.activate({{}, [&] { CheckIn::run(dm, {}); }, {}});
+    reader.activate({{}, [&] { CheckIn::run(dm, {}); }, {}, {}});
     const QDateTime later = start.addDays(1000);
     const PairTimes card = MedianPair(
         rounds,

@@ -73,6 +73,9 @@ void CardReader::activate(Actions actions)
 {
     m_actions = std::move(actions);
     m_keyBuffer.clear();
+    // The screen that held the desk is still closing: its caller finishes first.
+    if (!m_pending.isEmpty())
+        QMetaObject::invokeMethod(this, &CardReader::takePending, Qt::QueuedConnection);
     if (m_line->isOpen())
         return;
     const std::optional<CardReaderLine::Settings> settings = lineSettings(setupText(u"Reader"_s));
@@ -105,15 +108,26 @@ bool CardReader::isOpen() const
     return m_line->isOpen();
 }
 
+bool CardReader::held() const
+{
+    return m_actions.held && m_actions.held();
+}
+
 void CardReader::received()
 {
     m_pending += m_line->readAll();
-    // A read shows modal screens; characters that come meanwhile wait their turn.
+    takePending();
+}
+
+void CardReader::takePending()
+{
+    // A read shows modal screens; characters that come meanwhile wait their turn. So do those that come
+    // while another screen sits over the desk: a read would move the member from under it.
     if (m_busy)
         return;
     m_busy = true;
     const auto done = qScopeGuard([this] { m_busy = false; });
-    while (!m_pending.isEmpty()) {
+    while (!m_pending.isEmpty() && !held()) {
         const char c = m_pending.front();
         m_pending.remove(0, 1);
         handleSerial(c);
@@ -125,8 +139,10 @@ void CardReader::handleSerial(char c)
     m_serialBuffer += QChar::fromLatin1(c);
     if (c != '\r')
         return;
-    if (m_actions.bringToFront)
-        m_actions.bringToFront();
+    // The desk activates the reader again as the screens of a read close, handing over its actions anew:
+    // a call runs on a copy.
+    if (const auto bringToFront = m_actions.bringToFront)
+        bringToFront();
     // The carriage return ends the data and is not part of it: a length beyond a short card's number
     // would otherwise take it into the number, and no member would ever be found.
     const QString data = m_serialBuffer.chopped(1);
@@ -180,8 +196,8 @@ void CardReader::readCard(const QString& data)
             return;
         }
         if (found) {
-            if (m_actions.checkIn)
-                m_actions.checkIn();
+            if (const auto checkIn = m_actions.checkIn)
+                checkIn();
             return;
         }
     }
@@ -193,6 +209,6 @@ void CardReader::readCard(const QString& data)
     if (!Dialogs::confirm(Dialogs::Kind::Question,
                           u"등록되어 있지  않은 번호입니다.\r\r신규로 등록할 까요?.."_s))
         return;
-    if (m_actions.newMember)
-        m_actions.newMember(number);
+    if (const auto newMember = m_actions.newMember)
+        newMember(number);
 }

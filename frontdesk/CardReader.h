@@ -25,13 +25,17 @@ public:
         std::function<void()> bringToFront; // a serial read while another window is in front
         std::function<void()> checkIn;      // the desk's check-in of the current member
         std::function<void(const QString& number)> newMember; // the member input on a new member row
+        // True while a screen or a message sits over the desk. A screen opened for a member keeps that
+        // member until it closes, so a read waits meanwhile and is taken when the desk is activated again.
+        std::function<bool()> held;
     };
 
     // Without a line the reader uses a serial port.
     explicit CardReader(TDm& dm, std::unique_ptr<CardReaderLine> line = {}, QObject* parent = nullptr);
     ~CardReader() override;
 
-    // Each activation of the desk: the port of a serial model opened (once), the keyboard buffer emptied.
+    // Each activation of the desk: the port of a serial model opened (once), the keyboard buffer emptied,
+    // and reads that waited while the desk was held taken, once the event at hand is done.
     // A port that cannot be opened is reported once and the desk works on without it.
     void activate(Actions actions);
     // The desk closes.
@@ -49,6 +53,8 @@ public:
 
 private:
     void received();
+    void takePending();
+    bool held() const;
     void handleSerial(char c);
     void readCard(const QString& data);
     QString setupText(const QString& field) const;
@@ -58,7 +64,7 @@ private:
     Actions m_actions;
     QString m_serialBuffer;
     QString m_keyBuffer;
-    QByteArray m_pending; // characters received while a read is still being handled
+    QByteArray m_pending; // characters received while a read is handled or the desk is held
     bool m_busy = false;
     QString m_reportedDevice; // the device whose failure was shown
 };

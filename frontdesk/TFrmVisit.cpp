@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "Dm.h"
 #include "IniFile.h"
+#include "KeyRepeat.h"
 #include "ProgramFolder.h"
 #include "TDTCalc.h"
 #include "TFrmMessage.h"
@@ -74,6 +75,7 @@ TFrmVisit::TFrmVisit(const CheckIn::Outcome& outcome, bool coupon, QWidget* pare
     Edit1->setObjectName(u"Edit1"_s);
     Edit1->setGeometry(-200, -200, 100, 20);
     Edit1->installEventFilter(this);
+    KeyRepeat::watch();
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(u"Timer1"_s);
@@ -143,9 +145,12 @@ void TFrmVisit::mouseDoubleClickEvent(QMouseEvent* event)
 bool TFrmVisit::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == Edit1 && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            accept();
+        const auto* e = static_cast<QKeyEvent*>(event);
+        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+            // The Enter that started the check-in may still be held down: its repeats are not a person
+            // closing the popup, which would hide the outcome at once.
+            if (!KeyRepeat::isRepeat(e))
+                accept();
             return true;
         }
     }

@@ -37,13 +37,16 @@ struct CustomerHooks
     // current; true when the member is to be checked in.
     std::function<bool()> findByPhone;
 
-    // Card reader. On each activation the desk hands over what a read does on it: bring the desk to the
-    // front and run its check-in command; closing the desk closes the reader. Keys typed in the desk's
-    // grids go to readerKey first, which answers true when it took the key.
+    // Card reader. On each activation (also when the last screen over the desk has closed) the desk hands
+    // over what a read does on it: bring the desk to the front and run its check-in command, and whether a
+    // screen or a message sits over the desk, which holds reads until it has closed; closing the desk
+    // closes the reader. Keys typed in the desk's grids go to readerKey first, which answers true when it
+    // took the key.
     struct ReaderDesk
     {
         std::function<void()> bringToFront;
         std::function<void()> checkIn;
+        std::function<bool()> covered;
     };
     std::function<void(const ReaderDesk& desk)> readerActivated;
     std::function<void()> readerClosed;

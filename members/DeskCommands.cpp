@@ -33,13 +33,3 @@ bool DeskCommands::findSameName(TDm& dm, const QString& name)
     sortByName(dm);
     return dm.DbGomast->findKey({name});
 }
-
-bool DeskCommands::isBlankName(const QString& name)
-{
-    // Full-width blanks are typed in Korean input mode too.
-    for (const QChar c : name) {
-        if (!c.isSpace())
-            return false;
-    }
-    return true;
-}

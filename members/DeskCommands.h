@@ -18,8 +18,4 @@ void sortByName(TDm& dm);
 // (letter case ignored); true when there is one.
 bool findSameName(TDm& dm, const QString& name);
 
-// A new member's name that holds nothing but blanks, which is refused and asked again.
-bool isBlankName(const QString& name);
-inline const QString BlankNameText = QStringLiteral("성명이 비어 있습니다. 성명을 입력하세요.");
-
 } // namespace DeskCommands

@@ -7,6 +7,16 @@
 
 using namespace Qt::StringLiterals;
 
+bool MemberRecord::isBlankName(const QString& name)
+{
+    // Full-width blanks are typed in Korean input mode too.
+    for (const QChar c : name) {
+        if (!c.isSpace())
+            return false;
+    }
+    return true;
+}
+
 void MemberRecord::appendNew(TDm& dm, const QString& gono, const QString& name)
 {
     TTable& m = *dm.DbGomast;

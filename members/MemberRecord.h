@@ -8,6 +8,11 @@ class TDm;
 // copy of its name into the member's rows of the other tables.
 namespace MemberRecord {
 
+// A member without a name cannot be found or told apart: a name of nothing but blanks is refused with
+// BlankNameText wherever a member is entered or stored.
+bool isBlankName(const QString& name);
+inline const QString BlankNameText = QStringLiteral("성명이 비어 있습니다. 성명을 입력하세요.");
+
 // Appends a member row with every default of a new member; the row stays in insert state.
 void appendNew(TDm& dm, const QString& gono, const QString& name);
 

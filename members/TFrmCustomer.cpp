@@ -9,8 +9,10 @@
 #include "Helpers.h"
 #include "IniFile.h"
 #include "KeyNavigator.h"
+#include "KeyRepeat.h"
 #include "MemberDeletion.h"
 #include "MemberKinds.h"
+#include "MemberRecord.h"
 #include "MemberRowColour.h"
 #include "ProgramFolder.h"
 #include "TDataGridModel.h"
@@ -587,12 +589,33 @@ void TFrmCustomer::showEvent(QShowEvent* event)
     }
 }
 
-// Each activation (also when a screen over the desk closes) prepares the card reader.
+// Each activation prepares the card reader.
 void TFrmCustomer::changeEvent(QEvent* event)
 {
     QDialog::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_hooks.readerActivated)
-        m_hooks.readerActivated({[this] { bringToFront(); }, [this] { btnVisitClick(); }});
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        activateReader();
+}
+
+// Qt blocks the desk while a modal screen or message is open over it and unblocks it when the last one has
+// closed, whether or not a window manager makes the desk active again then.
+bool TFrmCustomer::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowBlocked) {
+        m_covered = true;
+    } else if (event->type() == QEvent::WindowUnblocked) {
+        m_covered = false;
+        if (isVisible())
+            activateReader();
+    }
+    return QDialog::event(event);
+}
+
+void TFrmCustomer::activateReader()
+{
+    if (m_hooks.readerActivated)
+        m_hooks.readerActivated(
+            {[this] { bringToFront(); }, [this] { btnVisitClick(); }, [this] { return m_covered; }});
 }
 
 void TFrmCustomer::bringToFront()
@@ -748,10 +771,9 @@ void TFrmCustomer::btnNewClick()
         name = Dialogs::input(u"신규고객등록"_s, u"성명을 입력하세요"_s);
         if (!name)
             return;
-        // A member without a name cannot be found or told apart: ask again.
-        if (!DeskCommands::isBlankName(*name))
+        if (!MemberRecord::isBlankName(*name))
             break;
-        Dialogs::message(DeskCommands::BlankNameText);
+        Dialogs::message(MemberRecord::BlankNameText);
     }
     guarded([&] {
         if (DeskCommands::findSameName(*Dm, *name) &&
@@ -969,31 +991,38 @@ bool TFrmCustomer::eventFilter(QObject* watched, QEvent* event)
     if ((e->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
         return false;
     m_activeGridView = view;
-    // A keyboard-type card reader types into the grids: it takes the Enter that ends a card.
-    if (m_hooks.readerKey && m_hooks.readerKey(e->key(), e->text()))
+    // A keyboard-type card reader types into the grids: it takes the Enter that ends a card. A reader
+    // repeats no key; a key held down is a person's.
+    const bool repeated = KeyRepeat::isRepeat(e);
+    if (!repeated && m_hooks.readerKey && m_hooks.readerKey(e->key(), e->text()))
         return true;
+    void (TFrmCustomer::*command)() = nullptr;
     switch (e->key()) {
     case Qt::Key_Space:
-        btnFindClick();
-        return true;
+        command = &TFrmCustomer::btnFindClick;
+        break;
     case Qt::Key_F2:
-        btnTicketClick();
-        return true;
+        command = &TFrmCustomer::btnTicketClick;
+        break;
     case Qt::Key_F3:
-        btnRegistryClick();
-        return true;
+        command = &TFrmCustomer::btnRegistryClick;
+        break;
     case Qt::Key_F4:
-        btnSaleClick();
-        return true;
+        command = &TFrmCustomer::btnSaleClick;
+        break;
     case Qt::Key_F5:
-        btnInPayClick();
-        return true;
+        command = &TFrmCustomer::btnInPayClick;
+        break;
     case Qt::Key_F6:
-        btnPhoneClick();
-        return true;
+        command = &TFrmCustomer::btnPhoneClick;
+        break;
     default:
         return false;
     }
+    // A key held down opens its screen once: its repeats would open it again when it closes.
+    if (!repeated)
+        (this->*command)();
+    return true;
 }
 
 // Lockers

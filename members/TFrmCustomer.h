@@ -61,6 +61,7 @@ public:
     void done(int result) override;
 
 protected:
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -87,6 +88,7 @@ private:
     void restoreSettings();
     void saveSettings();
     void activate();
+    void activateReader();
     void applyLimits();
     void updatePanel();
     void updatePhoto();
@@ -103,6 +105,7 @@ private:
     CustomerHooks m_hooks;
     OperatorLimits m_limits;
     bool m_activated = false;
+    bool m_covered = false; // a modal screen or message sits over the desk
     bool m_saved = false;
     QString m_today;
 

@@ -297,6 +297,16 @@ void TFrmGoInput::storeFields()
     storeDate(u"EndDate"_s, m_dtEnd);
 }
 
+bool TFrmGoInput::nameGiven()
+{
+    if (!MemberRecord::isBlankName(m_edName->text()))
+        return true;
+    Dialogs::message(MemberRecord::BlankNameText);
+    m_tabs->setCurrentIndex(0);
+    m_edName->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
 void TFrmGoInput::btnOkClick()
 {
     if (!TDateEdit::checkFields(this))
@@ -306,6 +316,8 @@ void TFrmGoInput::btnOkClick()
         Dialogs::message(u"회원구분을 입력하세요"_s);
         return;
     }
+    if (!nameGiven())
+        return;
     try {
         storeFields();
         TTable& m = *Dm->DbGomast;
@@ -334,6 +346,9 @@ void TFrmGoInput::done(int result)
 
 void TFrmGoInput::btnGonoEditClick()
 {
+    // The number change stores the member row, a new one too.
+    if (!nameGiven())
+        return;
     try {
         storeFields(); // the number change stores what is typed so far
     } catch (const EngineError& e) {

@@ -43,6 +43,8 @@ private:
     void cbBemChange();
     bool edPostEnter(Address address);
 
+    // Every way of storing the row asks for a name first.
+    bool nameGiven();
     void loadFields();
     void storeFields();
     template <typename W> W* bind(W* widget, const QString& field);

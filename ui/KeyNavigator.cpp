@@ -1,6 +1,7 @@
 #include "KeyNavigator.h"
 
 #include "DateEdit.h"
+#include "KeyRepeat.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -133,6 +134,7 @@ KeyNavigator* KeyNavigator::install(QWidget* screen, Flags flags, std::function<
 
 void KeyNavigator::installButtonKeys()
 {
+    KeyRepeat::watch();
     if (!qApp->findChild<ButtonKeys*>(u"drivanaButtonKeys"_s, Qt::FindDirectChildrenOnly))
         qApp->installEventFilter(new ButtonKeys(qApp));
 }
@@ -144,6 +146,7 @@ KeyNavigator* KeyNavigator::installList(QAbstractItemView* list, ListKeys keys)
         if (old && old->m_list)
             delete old;
     }
+    KeyRepeat::watch(); // a list's keys run once for a key held down
     auto* nav = new KeyNavigator(list, {});
     nav->m_list = list;
     nav->m_listKeys = std::move(keys);
@@ -270,7 +273,8 @@ bool KeyNavigator::eventFilter(QObject* watched, QEvent* event)
     if (!plainKey(e))
         return false;
     if (m_list) // keys left over by a cell editor come up to the list too: those are not the list's
-        return watched == m_list && QApplication::focusWidget() == m_list && listKey(e->key());
+        return watched == m_list && QApplication::focusWidget() == m_list &&
+               listKey(e->key(), KeyRepeat::isRepeat(e));
     if (!watched->isWidgetType())
         return false;
     return inputKey(static_cast<QWidget*>(watched), e->key());
@@ -401,12 +405,15 @@ void KeyNavigator::comboActivated()
     }
 }
 
-bool KeyNavigator::listKey(int key)
+bool KeyNavigator::listKey(int key, bool repeated)
 {
-    const auto run = [](const std::function<void()>& f) {
+    // A key held down runs its command once. Its repeats would otherwise reach the list again as soon as the
+    // screen or question the command opened has closed (on that key, often), and run the command anew.
+    const auto run = [repeated](const std::function<void()>& f) {
         if (!f)
             return false;
-        f();
+        if (!repeated)
+            f();
         return true;
     };
     switch (key) {
@@ -418,7 +425,7 @@ bool KeyNavigator::listKey(int key)
     case Qt::Key_Delete:
         return run(m_listKeys.remove);
     case Qt::Key_Escape:
-        if (!run(m_listKeys.close))
+        if (!run(m_listKeys.close) && !repeated)
             m_list->window()->close();
         return true;
     default:

@@ -18,7 +18,8 @@ class QWidget;
 // grids and open popups. A date field is a single-line field: it is left only with a date or blank,
 // and F9 is refused while one of the screen's date fields holds a text that is no date.
 //
-// List screens (installList): on the list itself Insert adds, Enter edits, Delete deletes, Esc closes.
+// List screens (installList): on the list itself Insert adds, Enter edits, Delete deletes, Esc closes; a key
+// held down does so once.
 class KeyNavigator : public QObject
 {
     Q_OBJECT
@@ -61,7 +62,7 @@ protected:
 private:
     KeyNavigator(QWidget* screen, Flags flags);
     bool inputKey(QWidget* receiver, int key);
-    bool listKey(int key);
+    bool listKey(int key, bool repeated);
     bool enterOn(QWidget* field);
     void openCombo(QComboBox* combo);
     void comboActivated();

@@ -2,6 +2,7 @@
 #include "CheckIn.h"
 #include "CheckInFixture.h"
 #include "Dialogs.h"
+#include "FedLine.h"
 #include "Helpers.h"
 #include "IniFile.h"
 #include "ProgramFolder.h"
@@ -35,7 +36,8 @@ class TestCardReader : public QObject
                     m_checkedIn << Dm->DbGomast->field(u"Gono"_s).asString();
                     CheckIn::run(*Dm, {});
                 },
-                [this](const QString& number) { m_newMembers << number; }};
+                [this](const QString& number) { m_newMembers << number; },
+                {}};
     }
 
     // The reader's settings, with COM3 naming the reader's end of the pair.
@@ -279,6 +281,36 @@ private Q_SLOTS:
         QVERIFY(!reader.gridKey(Qt::Key_1, u"1"_s));
         QVERIFY(!reader.gridKey(Qt::Key_Return, u"\r"_s));
         QCOMPARE(m_checkedIn.size(), 1);
+    }
+
+    // While a screen sits over the desk, reads wait; the desk's next activation takes them in order, once the
+    // event at hand is done. Closing the desk drops what still waits.
+    void readsWaitWhileTheDeskIsHeld()
+    {
+        readerSetup(u"MST1222"_s, u"COM3"_s, 1, 6);
+        auto* line = new FedLine;
+        CardReader reader(*f->dm, std::unique_ptr<CardReaderLine>(line));
+        bool held = true;
+        CardReader::Actions a = actions();
+        a.held = [&held] { return held; };
+        reader.activate(a);
+        line->swipe("000456\r000");
+        line->swipe("123\r");
+        held = false;
+        QCoreApplication::processEvents();
+        QVERIFY(m_checkedIn.isEmpty());
+        reader.activate(a);
+        QVERIFY(m_checkedIn.isEmpty());
+        QTRY_COMPARE(m_checkedIn, (QStringList{u"000456"_s, u"000123"_s}));
+        QCOMPARE(m_fronts, 2);
+
+        held = true;
+        line->swipe("000456\r");
+        reader.close();
+        held = false;
+        reader.activate(a);
+        QCoreApplication::processEvents();
+        QCOMPARE(m_checkedIn.size(), 2);
     }
 
     void notAWholeNumber()

@@ -241,7 +241,7 @@ private Q_SLOTS:
         CustomerHooks h;
         h.checkIn = [] { TFrmVisit::RunCheckIn(QApplication::activeWindow(), {}); };
         h.readerActivated = [reader](const CustomerHooks::ReaderDesk& d) {
-            reader->activate({d.bringToFront, d.checkIn, {}});
+            reader->activate({d.bringToFront, d.checkIn, {}, d.covered});
         };
         h.readerClosed = [reader] { reader->close(); };
         h.readerKey = [reader](int key, const QString& text) { return reader->gridKey(key, text); };

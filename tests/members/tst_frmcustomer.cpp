@@ -1,10 +1,10 @@
 #include "AppState.h"
-#include "DeskCommands.h"
 #include "DeskFixture.h"
 #include "Dialogs.h"
 #include "DialogsPresenter.h"
 #include "GuiTest.h"
 #include "IniFile.h"
+#include "MemberRecord.h"
 #include "ProgramFolder.h"
 #include "TFrmCustomer.h"
 
@@ -192,6 +192,32 @@ private Q_SLOTS:
             QCOMPARE(QApplication::focusWidget(), members);
     }
 
+    // A key held down opens its screen once: the presses it repeats, which reach the grid again once that
+    // screen has closed, run nothing.
+    void heldKeysRunTheirCommandOnce()
+    {
+        threeMembers();
+        TFrmCustomer desk(recordingHooks());
+        QVERIFY(showActive(desk));
+        QTableView* members = grid(desk, u"DBGridCust"_s);
+        members->setFocus();
+        QTest::keyClick(members, Qt::Key_Down);
+        const QList<Qt::Key> keys{Qt::Key_Return, Qt::Key_Insert, Qt::Key_Space, Qt::Key_F2,
+                                  Qt::Key_F3,     Qt::Key_F4,     Qt::Key_F5};
+        Dialogs::clearShown();
+        Dialogs::queueInput(std::nullopt); // the name asked for by Insert
+        for (const Qt::Key key : keys) {
+            pressKey(members, key);
+            for (int i = 0; i < 4; ++i)
+                repeatKey(members, key, i % 2 == 0);
+            releaseKey(members, key);
+        }
+        QCOMPARE(calls, (QStringList{u"checkIn 000002"_s, u"findMember"_s, u"sellTickets"_s,
+                                     u"registerProgram"_s, u"sellGoods"_s, u"takePayment"_s}));
+        QCOMPARE(Dialogs::shownTexts(), QStringList{u"성명을 입력하세요"_s});
+        QVERIFY(desk.isVisible());
+    }
+
     void newMemberAsksForTheNameAndAboutTwins()
     {
         threeMembers();
@@ -232,8 +258,8 @@ private Q_SLOTS:
         QCOMPARE(calls.last(), u"newMember 최유나"_s);
         QCOMPARE(calls.size(), 3);
         QCOMPARE(Dialogs::shownTexts(),
-                 (QStringList{u"성명을 입력하세요"_s, DeskCommands::BlankNameText, u"성명을 입력하세요"_s,
-                              DeskCommands::BlankNameText, u"성명을 입력하세요"_s}));
+                 (QStringList{u"성명을 입력하세요"_s, MemberRecord::BlankNameText, u"성명을 입력하세요"_s,
+                              MemberRecord::BlankNameText, u"성명을 입력하세요"_s}));
     }
 
     void deleteActsOnTheFocusedGrid()

@@ -311,11 +311,39 @@ private Q_SLOTS:
         QCOMPARE(shownNumber, u"000042"_s);
         QCOMPARE(stored(u"Name"_s, u"000042"_s), u"홍길동"_s);
         QCOMPARE(stored(u"Status"_s, u"000042"_s), u"False"_s); // a period member without a period
+    }
 
-        const auto watch3 = whenModalShown<TFrmGoInput>(
-            [](TFrmGoInput* d) { QTest::keyClick(d->focusWidget(), Qt::Key_F9); });
+    // A card's new member comes without a name. No way of storing the row takes it so: F9 at once, a name of
+    // blanks, the number change (which stores the row first); the screen stays on the name.
+    void namelessMemberIsNotStored()
+    {
+        QStringList shown;
+        QString focusAfter;
+        int storedBeforeTheName = -1;
+        bool numberChangeOpened = false;
+        const auto numberChange = whenModalShown<TFrmGonoEdit>([&](TFrmGonoEdit* d) {
+            numberChangeOpened = true;
+            d->reject();
+        });
+        const auto input = whenModalShown<TFrmGoInput>([&](TFrmGoInput* d) {
+            auto* name = d->findChild<QLineEdit*>(u"Name"_s);
+            QTest::keyClick(d->focusWidget(), Qt::Key_F9);
+            focusAfter = focusName();
+            typeText(name, u"\u3000 "_s);
+            QTest::keyClick(name, Qt::Key_F9);
+            d->findChild<QPushButton*>(u"btnGonoEdit"_s)->click();
+            shown = Dialogs::shownTexts();
+            storedBeforeTheName = f.scalar(u"SELECT COUNT(*) FROM GoMast"_s).toInt();
+            name->clear();
+            typeText(name, u"이서연"_s);
+            QTest::keyClick(name, Qt::Key_F9);
+        });
         QVERIFY(TFrmGoInput::OpenNewMemberWithNumber(u"CARD77"_s));
-        QCOMPARE(stored(u"Name"_s, u"CARD77"_s), QString());
+        QCOMPARE(shown, QStringList(3, MemberRecord::BlankNameText));
+        QCOMPARE(focusAfter, u"Name"_s);
+        QCOMPARE(storedBeforeTheName, 0);
+        QVERIFY(!numberChangeOpened);
+        QCOMPARE(stored(u"Name"_s, u"CARD77"_s), u"이서연"_s);
         QCOMPARE(stored(u"Gubun"_s, u"CARD77"_s), u"기간회원"_s);
     }
 

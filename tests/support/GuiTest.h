@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -26,6 +27,38 @@ inline bool showActive(QWidget* w)
     w->show();
     QApplication::setActiveWindow(w);
     return QTest::qWaitForWindowActive(w);
+}
+
+// Keys stamped with rising moments (milliseconds) and sent to a widget, as the window system delivers them to
+// the focused field of its window.
+inline quint64 nextKeyMoment(quint64 step)
+{
+    static quint64 moment = 1000000;
+    return moment += step;
+}
+inline void sendKeyAt(QWidget* receiver, QEvent::Type type, Qt::Key key, quint64 moment, bool marked = false)
+{
+    const QString text = key == Qt::Key_Return || key == Qt::Key_Enter ? QStringLiteral("\r") : QString();
+    QKeyEvent e(type, key, Qt::NoModifier, text, marked);
+    e.setTimestamp(moment);
+    QApplication::sendEvent(receiver, &e);
+}
+// A person's press and release of a key.
+inline void pressKey(QWidget* receiver, Qt::Key key)
+{
+    sendKeyAt(receiver, QEvent::KeyPress, key, nextKeyMoment(150));
+}
+inline void releaseKey(QWidget* receiver, Qt::Key key)
+{
+    sendKeyAt(receiver, QEvent::KeyRelease, key, nextKeyMoment(30));
+}
+// One repeat of a key held down as X11 sends it: a release and a press at the same moment, which Qt marks as
+// a repeat only sometimes (`marked`).
+inline void repeatKey(QWidget* receiver, Qt::Key key, bool marked)
+{
+    const quint64 moment = nextKeyMoment(40);
+    sendKeyAt(receiver, QEvent::KeyRelease, key, moment, marked);
+    sendKeyAt(receiver, QEvent::KeyPress, key, moment, marked);
 }
 
 // The watch of whenModalShown: it ends when this goes (so a screen that never came cannot be acted on by

@@ -1,3 +1,4 @@
+#include "GuiTest.h"
 #include "KeyNavigator.h"
 
 #include <QApplication>
@@ -410,6 +411,18 @@ private Q_SLOTS:
         QCOMPARE(calls, (QStringList{u"add"_s, u"edit"_s, u"edit"_s, u"delete"_s, u"close"_s}));
         QCOMPARE(confirmed, 1);
 
+        // A key held down runs its command once: the presses it repeats, marked by Qt or not, are taken and
+        // do nothing; a press after its release is a person's again.
+        calls.clear();
+        for (const Qt::Key key : {Qt::Key_Insert, Qt::Key_Return, Qt::Key_Delete, Qt::Key_Escape}) {
+            repeatKey(form.grid, key, false);
+            repeatKey(form.grid, key, true);
+        }
+        QVERIFY(calls.isEmpty());
+        releaseKey(form.grid, Qt::Key_Return);
+        pressKey(form.grid, Qt::Key_Return);
+        QCOMPARE(calls, QStringList{u"edit"_s});
+
         // Keys typed into a cell editor are the editor's.
         calls.clear();
         form.grid->edit(form.model.index(0, 0));
@@ -439,6 +452,8 @@ private Q_SLOTS:
         QCOMPARE(added, 1);
         QTest::keyClick(view, Qt::Key_Delete); // no callback: the view's own handling
         QCOMPARE(added, 1);
+        repeatKey(view, Qt::Key_Escape, false);
+        QVERIFY(dialog.isVisible()); // a held Esc closes the screen it was pressed on, not the next
         QTest::keyClick(view, Qt::Key_Escape);
         QTRY_VERIFY(!dialog.isVisible());
     }
