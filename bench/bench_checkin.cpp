@@ -4,6 +4,7 @@
 #include "CheckIn.h"
 #include "Clock.h"
 #include "Dm.h"
+#include "FedLine.h"
 #include "ForgottenCard.h"
 #include "Helpers.h"
 #include "ProgramFolder.h"
@@ -22,25 +23,6 @@ using namespace Qt::StringLiterals;
 // the plain SQL work on a second connection to the same file. Writes to the folder: use a copy.
 
 namespace {
-
-// A serial line the bench feeds by hand.
-class FedLine : public CardReaderLine
-{
-public:
-    bool open(const QString&, const Settings&, QString*) override { return m_open = true; }
-    void close() override { m_open = false; }
-    bool isOpen() const override { return m_open; }
-    QByteArray readAll() override { return std::exchange(m_data, {}); }
-    void feed(const QByteArray& data)
-    {
-        m_data += data;
-        Q_EMIT readyRead();
-    }
-
-private:
-    bool m_open = false;
-    QByteArray m_data;
-};
 
 const QString Regular = GeneratedNumber(4242);
 const QString Other = GeneratedNumber(4243);
@@ -171,14 +153,14 @@ int main(int argc, char* argv[])
         rounds,
         [&](int r) {
             Clock::setFixed(later.addDays(2 * r));
-            line->feed("\r");
+            line->swipe("\r");
         },
         [&](int r) { plain.run(Regular, later.addDays(2 * r + 1)); },
         [&](int, bool ours) {
             if (ours) {
                 // The desk stands on another member; the card's number came before its carriage return.
                 dm.DbGomast->findKey({Other});
-                line->feed(Regular.toLatin1());
+                line->swipe(Regular.toLatin1());
             }
         });
     Report("card read, carriage return to committed check-in", card);
