@@ -270,6 +270,13 @@ private Q_SLOTS:
                 QFAIL(qPrintable(QString::number(report.number) + u": "_s + e.message()));
             }
             QVERIFY(dm->QrAnalyze->active());
+            // Captions as people read them: brackets closed, words spelt right.
+            const TQuery& q = *dm->QrAnalyze;
+            for (int f = 0; f < q.fieldCount(); ++f) {
+                const QString caption = q.fieldDef(f).displayCaption();
+                QVERIFY2(caption.count(u'(') == caption.count(u')'), qPrintable(caption));
+                QVERIFY2(!caption.contains(u"전호"_s), qPrintable(caption));
+            }
         }
         QCOMPARE(ReportCatalogue::reports().size(), 26);
     }
