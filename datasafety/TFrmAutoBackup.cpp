@@ -30,6 +30,9 @@ void TFrmAutoBackup::FormActivate()
         lblStatus->setText(BackupJob::noFolderStatus());
     else if (!result.message.isEmpty())
         Dialogs::message(result.message);
+    // The program is closing: Enter ends it, as "종료" does.
+    btnClose->setDefault(true);
+    btnClose->setFocus();
     m_finished = true;
 }
 

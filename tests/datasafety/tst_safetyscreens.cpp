@@ -265,7 +265,10 @@ private Q_SLOTS:
             QVERIFY(!QFileInfo::exists(place(notMade)));
         QVERIFY(screen.isVisible());
 
-        QTest::mouseClick(button(screen, u"btnClose"_s), Qt::LeftButton);
+        // Enter ends it once the job is done.
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        QTRY_COMPARE(QApplication::focusWidget(), button(screen, u"btnClose"_s));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QVERIFY(!screen.isVisible());
         QCOMPARE(screen.result(), int(QDialog::Accepted));
     }
