@@ -168,6 +168,8 @@ void TFrmAccount::FormActivate()
     m_to->setText(DateText(sunday));
     m_loading = false;
     reload();
+    // Back from a sub-screen the keys are the list's again (Insert, Enter, Delete), not the button's.
+    m_grid->setFocus();
 }
 
 int TFrmAccount::currentNum()

@@ -185,6 +185,25 @@ private Q_SLOTS:
         QCOMPARE(f.book().last().balance, 9900.0);
     }
 
+    // After a sub-screen opened by its button, the list has the keyboard again: Insert adds at once.
+    void keysReturnToTheListAfterASubScreen()
+    {
+        TFrmAccount frm;
+        QVERIFY(showActive(&frm));
+        QStringList opened;
+        frm.runSubScreen = [&opened](QDialog& d) { opened << d.windowTitle(); };
+        for (const QString& name : {u"btnGaejung"_s, u"btnPrint"_s}) {
+            auto* button = child<QPushButton>(&frm, name);
+            button->setFocus();
+            button->click();
+            QTRY_COMPARE(QApplication::focusWidget(), frm.grid());
+            key(Qt::Key_Insert);
+        }
+        QCOMPARE(opened.size(), 4);
+        QCOMPARE(opened.at(1), u"출납"_s);
+        QCOMPARE(opened.at(3), u"출납"_s);
+    }
+
     void continuedThenCancelledWaitsForRecompute()
     {
         chart();
