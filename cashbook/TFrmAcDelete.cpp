@@ -56,7 +56,8 @@ void TFrmAcDelete::btnDeleteClick()
         Dialogs::message(u"기간을 정확히 선택하세요"_s);
         return;
     }
-    if (!Dialogs::confirmDeletion(u"선택한 기간의 자료를 삭제합니다.\r\r삭제 할까요?."_s)) {
+    if (!Dialogs::confirmDeletion(u"선택한 기간의 자료를 삭제합니다.\r\r삭제 할까요?."_s, {},
+                                  Dialogs::Kind::Warning)) {
         reject();
         return;
     }

@@ -285,6 +285,7 @@ private Q_SLOTS:
         frm.btnPeriodDeleteClick();
         QCOMPARE(Dialogs::shownTexts().last(), u"선택한 기간의 자료를 삭제합니다.\r\r삭제 할까요?."_s);
         QVERIFY(Dialogs::shown().last().defaultNo);
+        QCOMPARE(Dialogs::shown().last().kind, Dialogs::Kind::Warning);
         const auto book = f.book();
         QCOMPARE(book.size(), 2);
         QCOMPARE(book.last().name, u"자료삭제"_s);
