@@ -362,11 +362,7 @@ void TFrmGoInput::btnGonoEditClick()
 
 void TFrmGoInput::edJunoExit()
 {
-    const ResidentCheck r = CheckResidentNo(m_edJuno->text());
-    if (!r.error.isEmpty()) {
-        Dialogs::message(r.error);
-        return;
-    }
+    const ResidentCheck r = m_edJuno->checkLeft();
     if (!r.ok)
         return;
     m_cbSex->setCurrentIndex(m_cbSex->findText(r.sex));

@@ -83,11 +83,7 @@ TFrmDamdangInput::TFrmDamdangInput(QWidget* parent) : QDialog(parent)
 
 void TFrmDamdangInput::edJunoExit()
 {
-    const ResidentCheck r = CheckResidentNo(edJuno->text());
-    if (!r.error.isEmpty()) {
-        Dialogs::message(r.error);
-        return;
-    }
+    const ResidentCheck r = edJuno->checkLeft();
     if (!r.ok)
         return;
     dtBirthDay->setText(r.birthDate);

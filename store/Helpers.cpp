@@ -111,8 +111,10 @@ ResidentCheck CheckResidentNo(const QString& text)
     int sum = 0;
     for (int i = 0; i < 12; ++i)
         sum += weights[i] * d[i];
-    if ((11 - sum % 11) % 10 != d[12])
+    if ((11 - sum % 11) % 10 != d[12]) {
+        r.wrongCheckDigit = true;
         return r;
+    }
 
     // Other eighth characters (foreigners, those born before 1900 or after 2099) give no century or sex:
     // such a number fills nothing in.

@@ -35,6 +35,8 @@ struct ResidentCheck
     int age = 0;       // Korean age: this year - birth year + 1
     // Set when a non-digit stood where a digit is read: the conversion error the caller shows.
     QString error;
+    // A whole number of digits whose check digit does not match.
+    bool wrongCheckDigit = false;
 };
 
 // Resident registration number "YYMMDD-SNNNNNN": check digit, sex and century from the eighth character,

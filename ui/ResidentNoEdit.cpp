@@ -1,6 +1,11 @@
 #include "ResidentNoEdit.h"
 
+#include "Dialogs.h"
+
 #include <QFocusEvent>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
 
 TResidentNoEdit::TResidentNoEdit(QWidget* parent) : QLineEdit(parent)
 {
@@ -11,6 +16,27 @@ TResidentNoEdit::TResidentNoEdit(QWidget* parent) : QLineEdit(parent)
         if (!isModified())
             m_length = int(text.size());
     });
+}
+
+QString TResidentNoEdit::wrongCheckDigitQuestion()
+{
+    return u"주민등록번호가 올바르지 않습니다.\r\r이 번호를 그대로 둘까요?"_s;
+}
+
+ResidentCheck TResidentNoEdit::checkLeft()
+{
+    const ResidentCheck r = CheckResidentNo(text());
+    if (!r.error.isEmpty()) {
+        Dialogs::message(r.error);
+    } else if (r.wrongCheckDigit && !Dialogs::confirm(Dialogs::Question{
+                                        Dialogs::Kind::Warning, {}, wrongCheckDigitQuestion(), true})) {
+        // Back once the focus has settled where the key was taking it.
+        QTimer::singleShot(0, this, [this] {
+            setFocus(Qt::OtherFocusReason);
+            selectAll();
+        });
+    }
+    return r;
 }
 
 void TResidentNoEdit::edited(const QString& text)

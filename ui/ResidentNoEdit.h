@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Helpers.h"
+
 #include <QLineEdit>
 
 // A resident registration number field: typing the sixth character appends the "-" and puts the caret
@@ -10,6 +12,12 @@ class TResidentNoEdit : public QLineEdit
     Q_OBJECT
 public:
     explicit TResidentNoEdit(QWidget* parent = nullptr);
+
+    // The number checked as the field is left: a letter where a digit is read is shown; a whole number whose
+    // check digit is wrong is said so and kept only if the operator says so (some foreign residents' numbers
+    // do not check), else the field takes the focus back for correction.
+    ResidentCheck checkLeft();
+    static QString wrongCheckDigitQuestion();
 
 Q_SIGNALS:
     void left();

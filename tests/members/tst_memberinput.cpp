@@ -5,6 +5,7 @@
 #include "Dialogs.h"
 #include "Helpers.h"
 #include "MemberRecord.h"
+#include "ResidentNoEdit.h"
 #include "TFrmGoInput.h"
 #include "TFrmGonoEdit.h"
 #include "TFrmPostFind.h"
@@ -173,17 +174,23 @@ private Q_SLOTS:
         QTest::addColumn<QString>("sex"); // empty: nothing filled
         QTest::addColumn<QString>("birth");
         QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("keep"); // the answer to a question
         QTest::newRow("woman, 1900s")
-            << residentNo(u"851231212345"_s) << u"여"_s << u"1985-12-31"_s << QString();
+            << residentNo(u"851231212345"_s) << u"여"_s << u"1985-12-31"_s << QString() << false;
         QTest::newRow("eighth 3: 2000s, man")
-            << residentNo(u"050505312345"_s) << u"남"_s << u"2005-05-05"_s << QString();
+            << residentNo(u"050505312345"_s) << u"남"_s << u"2005-05-05"_s << QString() << false;
         // The check digit passes, but 5 names no century or sex: nothing is filled in.
-        QTest::newRow("eighth 5") << residentNo(u"900101512345"_s) << QString() << QString() << QString();
+        QTest::newRow("eighth 5") << residentNo(u"900101512345"_s) << QString() << QString() << QString()
+                                  << false;
+        // A wrong check digit is said; kept when the operator insists, else back for correction.
         QString wrong = residentNo(u"900101123456"_s);
         wrong.back() = QChar(u'0' + (wrong.back().digitValue() + 1) % 10);
-        QTest::newRow("wrong check digit") << wrong << QString() << QString() << QString();
+        QTest::newRow("wrong check digit, kept")
+            << wrong << QString() << QString() << TResidentNoEdit::wrongCheckDigitQuestion() << true;
+        QTest::newRow("wrong check digit, corrected")
+            << wrong << QString() << QString() << TResidentNoEdit::wrongCheckDigitQuestion() << false;
         QTest::newRow("letter where a digit is read")
-            << u"9001A1-1234567"_s << QString() << QString() << ConversionErrorText(u"A"_s);
+            << u"9001A1-1234567"_s << QString() << QString() << ConversionErrorText(u"A"_s) << false;
     }
     void residentNumber()
     {
@@ -191,6 +198,7 @@ private Q_SLOTS:
         QFETCH(QString, sex);
         QFETCH(QString, birth);
         QFETCH(QString, message);
+        QFETCH(bool, keep);
         MemberRecord::appendNew(*f.dm, u"000001"_s, u"회원"_s);
         QVERIFY(showForm());
         auto* edit = w<QLineEdit>(u"Juno"_s);
@@ -200,10 +208,15 @@ private Q_SLOTS:
         QCOMPARE(edit->text(), juno.left(6) + u'-');
         QTest::keyClicks(edit, juno.mid(7));
         QCOMPARE(edit->text(), juno);
+        if (message == TResidentNoEdit::wrongCheckDigitQuestion())
+            Dialogs::queueConfirm(keep);
         QTest::keyClick(edit, Qt::Key_Return);
         QCOMPARE(edit->text(), juno);
         QCOMPARE(Dialogs::shownTexts(), message.isEmpty() ? QStringList() : QStringList{message});
-        if (sex.isEmpty()) {
+        if (!message.isEmpty() && !keep && message == TResidentNoEdit::wrongCheckDigitQuestion()) {
+            QTRY_COMPARE(focusName(), u"Juno"_s);
+            QCOMPARE(edit->selectedText(), juno);
+        } else if (sex.isEmpty()) {
             QCOMPARE(w<QComboBox>(u"Sex"_s)->currentIndex(), -1);
             QVERIFY(w<TDateEdit>(u"BirthDay"_s)->isEmpty());
             QTRY_COMPARE(focusName(), u"BirthDay"_s); // Enter simply moved on
