@@ -7,11 +7,14 @@
 #include "LockerBank.h"
 #include "Payment.h"
 #include "ReceiptPrinter.h"
+#include "SaleCatalogue.h"
 #include "SalesFixture.h"
 #include "TFrmDansunPay.h"
 #include "TFrmDayIn.h"
 #include "TFrmInpay.h"
 #include "TFrmManRaca.h"
+#include "TFrmSangpumInput.h"
+#include "TFrmTicketInput.h"
 #include "TicketSale.h"
 
 #include <QFocusEvent>
@@ -79,6 +82,42 @@ private Q_SLOTS:
         f->reload(u"0001"_s);
     }
     void cleanup() { f.reset(); }
+
+    // The goods and ticket-kind input screens are confirmed by F9 from any field, as every input screen is.
+    void catalogueInputsConfirmedByF9()
+    {
+        struct Case
+        {
+            TTable* table;
+            QString codeField;
+            QString nameField;
+            std::function<std::unique_ptr<QDialog>()> make;
+        };
+        const QList<Case> cases{{f->dm->DbSangMast, u"SangCode"_s, u"SangPumName"_s,
+                                 [] { return std::make_unique<TFrmSangpumInput>(); }},
+                                {f->dm->DbTicket, u"ProgramCode"_s, u"ProgramName"_s,
+                                 [] { return std::make_unique<TFrmTicketInput>(); }}};
+        for (const Case& c : cases) {
+            if (!c.table->active())
+                c.table->open();
+            QVERIFY(SaleCatalogue::appendNew(*c.table, c.codeField));
+            const auto input = c.make();
+            QVERIFY(showActive(input.get()));
+            input->findChild<QLineEdit*>(c.nameField)->setText(u"새 품목"_s);
+            auto* pay = input->findChild<TAmountEdit*>(u"Pay"_s);
+            pay->setFocus();
+            QTRY_VERIFY(pay->hasFocus());
+            QTest::keyClicks(pay, u"7000"_s);
+            QTest::keyClick(pay, Qt::Key_F9);
+            QCOMPARE(input->result(), int(QDialog::Accepted));
+            QCOMPARE(f->dm->Database
+                         .scalar(u"SELECT Pay FROM "_s + c.table->tableName() + u" WHERE "_s + c.nameField +
+                                     u" = ?"_s,
+                                 {u"새 품목"_s})
+                         .toDouble(),
+                     7000.0);
+        }
+    }
 
     void ticketSoldForThreeAndPrinted()
     {
