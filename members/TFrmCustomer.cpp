@@ -605,8 +605,12 @@ bool TFrmCustomer::event(QEvent* event)
         m_covered = true;
     } else if (event->type() == QEvent::WindowUnblocked) {
         m_covered = false;
-        if (isVisible())
+        if (isVisible()) {
+            // What the screen changed (a member from a card, a coupon used up, a registration) shows in the
+            // counts at once.
+            refreshCounts();
             activateReader();
+        }
     }
     return QDialog::event(event);
 }

@@ -103,6 +103,23 @@ private Q_SLOTS:
         f.reset();
     }
 
+    // Whatever screen over the desk changed the register, the counts show it when the screen has closed.
+    void countsFollowAScreenOverTheDesk()
+    {
+        threeMembers();
+        TFrmCustomer desk(recordingHooks());
+        QVERIFY(showActive(desk));
+        QCOMPARE(label(desk, u"lblCoupon"_s), u"쿠폰 인원 : 1"_s);
+        QDialog over(&desk);
+        QTimer::singleShot(0, &over, [&] {
+            // The coupon member's last use, as a check-in writes it.
+            f->dm->Database.exec(u"UPDATE GoMast SET Jancount = 0 WHERE Gubun = '쿠폰회원'"_s);
+            over.accept();
+        });
+        over.exec();
+        QTRY_COMPARE(label(desk, u"lblCoupon"_s), u"쿠폰 인원 : 0"_s);
+    }
+
     void countsAndTheirCheckBoxSurviveARestart()
     {
         threeMembers();
