@@ -19,7 +19,7 @@ TInputButtons::TInputButtons(Keys keys)
     for (QPushButton* b : {ok, cancel}) {
         if (keys != Keys::Default)
             b->setAutoDefault(false);
-        if (keys == Keys::FieldsOnly)
+        if (keys == Keys::FieldsOnly && b == cancel)
             b->setFocusPolicy(Qt::NoFocus);
         row->addWidget(b);
     }

@@ -15,7 +15,8 @@ struct TInputButtons
     enum class Keys {
         Default,       // as Qt makes them
         NoAutoDefault, // Enter in a field does not press "적용"
-        FieldsOnly,    // nor do they take the focus: Enter runs through the fields; F9 and Esc press them
+        FieldsOnly, // Enter runs through the fields and from the last one on to "적용" (only it takes the
+                    // focus); F9 and Esc press the buttons
     };
     explicit TInputButtons(Keys keys = Keys::Default);
 

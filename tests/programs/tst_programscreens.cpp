@@ -147,7 +147,10 @@ private Q_SLOTS:
         QTRY_COMPARE(focusName(), u"MiPay"_s);
         QCOMPARE(w<TAmountEdit>(&form, u"MiPay"_s)->value(), 50'000.0);
 
-        key(Qt::Key_F9);
+        // Enter after the last field goes to 적용, and Enter there confirms.
+        key(Qt::Key_Return);
+        QTRY_COMPARE(focusName(), u"btnOk"_s);
+        key(Qt::Key_Return);
         QTRY_VERIFY(!form.isVisible());
         QCOMPARE(form.result(), int(QDialog::Accepted));
         QCOMPARE(
@@ -216,6 +219,8 @@ private Q_SLOTS:
         chooseFromList(0);
         QTRY_COMPARE(focusName(), u"Pay"_s);
         QCOMPARE(w<QLineEdit>(&form, u"Pay"_s)->text(), u"120000"_s);
+        key(Qt::Key_Return);
+        QTRY_COMPARE(focusName(), u"btnOk"_s);
         key(Qt::Key_F9);
         QTRY_VERIFY(!form.isVisible());
         QCOMPARE(
