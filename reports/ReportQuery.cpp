@@ -2,6 +2,7 @@
 
 #include "EngineError.h"
 #include "Helpers.h"
+#include "Schema.h"
 
 #include <QRegularExpression>
 
@@ -53,6 +54,25 @@ const QString& checkedField(const QString& field)
     return field;
 }
 
+// A resident number is shown masked ("800315-1******"): a condition on it compares what is shown, the
+// digits before the stars without the hyphen, as far as the bound goes ("800315" up to "891231" finds the
+// members born in those days whatever follows).
+struct Test
+{
+    QString expression;
+    QString bound;
+};
+Test testOf(const QString& field, const QString& bound, bool masked)
+{
+    if (!masked)
+        return {field, bound};
+    QString shown = bound.left(bound.indexOf(u'*') < 0 ? bound.size() : bound.indexOf(u'*'));
+    shown.remove(u'-');
+    shown = shown.trimmed();
+    return {u"substr(replace("_s + field + u", '-', ''), 1, %1)"_s.arg(std::max<qsizetype>(1, shown.size())),
+            shown};
+}
+
 // The range tests of the conditions, each joined by `first` for the first test and AND after it.
 void appendConditions(BuiltQuery& q, const TMyCollection& conditions, bool firstJoinsWithWhere)
 {
@@ -61,14 +81,16 @@ void appendConditions(BuiltQuery& q, const TMyCollection& conditions, bool first
     for (int i = 0; i < conditions.count(); ++i) {
         const ReportFilter& f = conditions.item(i).Filter;
         const QString field = checkedField(f.field);
+        const bool masked = Schema::isMaskedName(field);
         // An empty bound leaves its side open: "field <= empty" would hide every row asked for.
         for (const auto& [bound, op] : {std::pair{f.low, u">="_s}, std::pair{f.high, u"<="_s}}) {
             if (bound.isEmpty())
                 continue;
+            const Test test = testOf(field, bound, masked);
             const QString param = u"P"_s + QString::number(n++);
-            q.sql += (first && firstJoinsWithWhere ? u" WHERE "_s : u" AND "_s) + u'(' + field + u' ' + op +
-                     u" :"_s + param + u')';
-            q.params.insert(param, boundValue(f.kind, bound));
+            q.sql += (first && firstJoinsWithWhere ? u" WHERE "_s : u" AND "_s) + u'(' + test.expression +
+                     u' ' + op + u" :"_s + param + u')';
+            q.params.insert(param, boundValue(f.kind, test.bound));
             first = false;
         }
     }

@@ -116,8 +116,8 @@ TranslatedSql TranslateLocalSql(const QString& text)
     while (i < n) {
         const QChar c = text[i];
         if (c == u'"' || c == u'\'') {
-            // A quoted constant: doubled quotes stand for one.
-            QString value;
+            // A quoted constant: doubled quotes stand for one. An empty one is empty text, not NULL.
+            QString value = QStringLiteral("");
             int j = i + 1;
             while (j < n) {
                 if (text[j] == c) {

@@ -186,6 +186,34 @@ private Q_SLOTS:
         QCOMPARE(column(q, u"Gono"_s), (QStringList{u"3"_s, u"2"_s}));
     }
 
+    // A condition on the masked resident number compares what the grid shows: the digits before the stars,
+    // as far as the bound goes, with or without the hyphen stored.
+    void maskedResidentNumberCondition_data()
+    {
+        QTest::addColumn<QString>("low");
+        QTest::addColumn<QString>("high");
+        QTest::addColumn<QStringList>("found");
+        QTest::newRow("the cell as shown")
+            << u"800315-1******"_s << u"800315-1******"_s << QStringList{u"1"_s};
+        QTest::newRow("born in the eighties") << u"800101"_s << u"891231"_s << QStringList{u"1"_s, u"3"_s};
+        QTest::newRow("from 1985 on") << u"850101"_s << QString() << QStringList{u"2"_s, u"3"_s};
+        QTest::newRow("women of 1990") << u"900101-2"_s << u"901231-2"_s << QStringList{u"2"_s};
+    }
+    void maskedResidentNumberCondition()
+    {
+        QFETCH(QString, low);
+        QFETCH(QString, high);
+        QFETCH(QStringList, found);
+        member(u"1"_s, u"가"_s, 0, u"발송함"_s);
+        member(u"2"_s, u"나"_s, 0, u"발송함"_s);
+        member(u"3"_s, u"다"_s, 0, u"발송함"_s);
+        dm->Database.exec(u"UPDATE Gomast SET Juno = '800315-1234567' WHERE Gono = '1'"_s);
+        dm->Database.exec(u"UPDATE Gomast SET Juno = '9005052234567' WHERE Gono = '2'"_s);
+        dm->Database.exec(u"UPDATE Gomast SET Juno = '851120-1234567' WHERE Gono = '3'"_s);
+        ReportRunner::run(*dm, requestOf(101, {{u"Juno"_s, Kind::Text, low, high}}, u"Gono"_s, u"ASC"_s));
+        QCOMPARE(column(*dm->QrAnalyze, u"Gono"_s), found);
+    }
+
     void recipientsKeepTheMailingFlagAndConditions()
     {
         member(u"1"_s, u"가"_s, 100, u"발송함"_s, u"300-000"_s);

@@ -240,6 +240,10 @@ private Q_SLOTS:
         dm->QrTotal->setParam(u"P0"_s, u"x' OR '1'='1"_s);
         dm->QrTotal->open();
         QCOMPARE(dm->QrTotal->field(u"CNT"_s).asInteger(), 0);
+        // An empty constant is empty text: NULL would make the whole expression NULL.
+        dm->QrTotal->setSql(u"SELECT Count(*) as CNT FROM GoMast WHERE replace(Gono, '1', '') = '000'"_s);
+        dm->QrTotal->open();
+        QCOMPARE(dm->QrTotal->field(u"CNT"_s).asInteger(), 1);
         dm->QrTotal->setSql(u"UPDATE GoMast SET Cloth = \"대여\" WHERE Gono = :gono"_s);
         dm->QrTotal->setParam(u"gono"_s, u"0002"_s);
         QCOMPARE(dm->QrTotal->execSql(), 1);
