@@ -10,9 +10,9 @@
 #include "TFrmGoFind.h"
 #include "TFrmGoInput.h"
 
-#include "TFrmAccount.h"
 #include "CouponSale.h"
 #include "ProgramRegistration.h"
+#include "TFrmAccount.h"
 #include "TFrmDamdang.h"
 #include "TFrmProRegistry.h"
 #include "TFrmProgram.h"
@@ -30,18 +30,20 @@
 #include "TFrmZipcode.h"
 
 #include "LockerBank.h"
+#include "PeriodCleanup.h"
+#include "TFrmAnalyze.h"
 #include "TFrmDansunPay.h"
 #include "TFrmDayIn.h"
 #include "TFrmInpay.h"
 #include "TFrmManRaca.h"
 #include "TFrmSangPum.h"
-#include "TFrmTicket.h"
-#include "PeriodCleanup.h"
-#include "TFrmAnalyze.h"
 #include "TFrmSelecetVisitDelete.h"
+#include "TFrmTicket.h"
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QProgressDialog>
+#include <QScopeGuard>
 
 using namespace Qt::StringLiterals;
 
@@ -143,7 +145,20 @@ TFrmMain::Command cleanup(PeriodCleanup::Command command)
             start = dlg.startText();
             end = dlg.endText();
         }
-        return int(PeriodCleanup::confirmAndRun(*Dm, command, start, end) ? QDialog::Accepted : QDialog::Rejected);
+        // One statement does the work: the box says that it runs, as a bar could not say how far it is.
+        const auto busy = [parent](const std::function<void()>& job) {
+            QProgressDialog box(u"자료를 정리하고 있습니다. 잠시만 기다려 주세요..."_s, QString(), 0, 0,
+                                parent);
+            box.setWindowModality(Qt::WindowModal);
+            box.setMinimumDuration(0);
+            box.show();
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+            job();
+        };
+        return int(PeriodCleanup::confirmAndRun(*Dm, command, start, end, busy) ? QDialog::Accepted
+                                                                                : QDialog::Rejected);
     };
 }
 

@@ -1,6 +1,7 @@
 #include "PeriodCleanup.h"
 
 #include "Dm.h"
+#include "EngineError.h"
 
 using namespace Qt::StringLiterals;
 
@@ -86,14 +87,31 @@ int run(TDm& dm, Command command, const QString& start, const QString& end)
     return touched;
 }
 
-bool confirmAndRun(TDm& dm, Command command, const QString& start, const QString& end)
+QString doneText(Command command, int touched)
+{
+    const bool deletes = command == Command::Visit || command == Command::Ticket || command == Command::Sale;
+    return u"%1건을 "_s.arg(touched) + (deletes ? u"삭제하였습니다."_s : u"초기화하였습니다."_s);
+}
+
+bool confirmAndRun(TDm& dm, Command command, const QString& start, const QString& end, const Busy& busy)
 {
     // A period of rows goes for good: Enter alone answers No.
     const Dialogs::Question question{
         confirmationKind(command), {}, confirmationText(command, start, end), true};
     if (!Dialogs::confirm(question))
         return false;
-    run(dm, command, start, end);
+    int touched = 0;
+    const auto job = [&] { touched = run(dm, command, start, end); };
+    try {
+        if (busy)
+            busy(job);
+        else
+            job();
+    } catch (const EngineError& e) {
+        Dialogs::message(e.message());
+        return true;
+    }
+    Dialogs::message(doneText(command, touched));
     return true;
 }
 

@@ -110,6 +110,23 @@ private Q_SLOTS:
         QCOMPARE(count(u"SELECT count(*) FROM Visit"_s), 2);
     }
 
+    // The clean-up runs under what the screen shows meanwhile and says how many rows went.
+    void doneIsSaid()
+    {
+        Dialogs::queueConfirm(true);
+        int busyRuns = 0;
+        const PeriodCleanup::Busy busy = [&](const std::function<void()>& job) {
+            ++busyRuns;
+            QCOMPARE(count(u"SELECT count(*) FROM Visit"_s), 4); // not before the box is up
+            job();
+        };
+        QVERIFY(PeriodCleanup::confirmAndRun(*dm, Command::Visit, u"2026-02-01"_s, u"2026-02-28"_s, busy));
+        QCOMPARE(busyRuns, 1);
+        QCOMPARE(Dialogs::shownTexts().last(), u"2건을 삭제하였습니다."_s);
+        QCOMPARE(count(u"SELECT count(*) FROM Visit"_s), 2);
+        QCOMPARE(PeriodCleanup::doneText(Command::Registry, 3), u"3건을 초기화하였습니다."_s);
+    }
+
     void membersSalesTotal()
     {
         Dialogs::queueConfirm(true);
