@@ -258,9 +258,9 @@ QWidget* TFrmCustomer::buildCommandBar()
 
     btnNew = addButton(bar, u"btnNew"_s, u"신규"_s, u"회원을 신규로 등록합니다.\r\n단축키 : INSERT"_s,
                        &TFrmCustomer::btnNewClick);
-    btnEdit =
-        addButton(bar, u"btnEdit"_s, u"수정"_s, u"선택한 회원 또는 프로그램 등록 내용 정보를 수정합니다."_s,
-                  &TFrmCustomer::btnEditClick);
+    btnEdit = addButton(bar, u"btnEdit"_s, u"수정"_s,
+                        u"선택한 회원 또는 프로그램 등록 내용 정보를 수정합니다.\r\n단축키 : F7"_s,
+                        &TFrmCustomer::btnEditClick);
     btnDelete =
         addButton(bar, u"btnDelete"_s, u"삭제"_s,
                   u"선택된 회원, 방문내역,  프로그램 등록 내역, 상품 판매 내역, 쿠폰 판매 내역, 입장권 판매 "
@@ -1019,6 +1019,9 @@ bool TFrmCustomer::eventFilter(QObject* watched, QEvent* event)
         break;
     case Qt::Key_F6:
         command = &TFrmCustomer::btnPhoneClick;
+        break;
+    case Qt::Key_F7:
+        command = &TFrmCustomer::btnEditClick;
         break;
     default:
         return false;

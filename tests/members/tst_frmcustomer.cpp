@@ -181,6 +181,8 @@ private Q_SLOTS:
         QTest::newRow("F4 goods") << u"DBGridCust"_s << 0 << int(Qt::Key_F4) << QStringList{u"sellGoods"_s};
         QTest::newRow("F5 payment") << u"DBGridCust"_s << 0 << int(Qt::Key_F5)
                                     << QStringList{u"takePayment"_s};
+        QTest::newRow("F7 edits the member")
+            << u"DBGridCust"_s << 1 << int(Qt::Key_F7) << QStringList{u"editMember editable in edit"_s};
         QTest::newRow("Enter in the visit grid")
             << u"DBGridVisit"_s << 1 << int(Qt::Key_Return) << QStringList{u"checkIn 000002"_s};
         QTest::newRow("F4 in the ticket grid")
