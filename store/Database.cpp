@@ -29,20 +29,22 @@ QString errorText(const QSqlError& e)
     return text.trimmed();
 }
 
+// The columns of a table as the driver reports them; none for a table that is not there.
+QStringList columnsOf(const QSqlDatabase& db, const QString& table)
+{
+    QStringList out;
+    const QSqlRecord rec = db.record(table);
+    for (int i = 0; i < rec.count(); ++i)
+        out << rec.fieldName(i);
+    return out;
+}
+
 // The first table or field of the schema that the database lacks, as "테이블이 없습니다 : GoMast" or
 // "필드가 없습니다 : Account.Num"; empty when it has them all. Names match without regard to case.
 QString missingSchemaPart(const QSqlDatabase& db)
 {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
     for (const TableDef& table : Schema::tables()) {
-        q.prepare(u"SELECT name FROM pragma_table_info(?)"_s);
-        q.addBindValue(table.name);
-        if (!q.exec())
-            return errorText(q.lastError());
-        QStringList columns;
-        while (q.next())
-            columns << q.value(0).toString();
+        const QStringList columns = columnsOf(db, table.name);
         if (columns.isEmpty())
             return u"테이블이 없습니다 : %1"_s.arg(table.name);
         for (const FieldDef& field : table.fields) {
@@ -198,11 +200,7 @@ bool TDatabase::tableExists(const QString& table)
 
 QStringList TDatabase::columnNames(const QString& table)
 {
-    QStringList out;
-    const QSqlRecord rec = connection().record(table);
-    for (int i = 0; i < rec.count(); ++i)
-        out << rec.fieldName(i);
-    return out;
+    return columnsOf(connection(), table);
 }
 
 QStringList TDatabase::indexNames(const QString& table)

@@ -40,10 +40,11 @@ public:
     std::function<bool()> m_open;
 };
 
-ChoiceListHook* choiceListOf(QWidget* field)
+// A hook kept on a field, or none.
+template <typename Hook> Hook* hookOf(QWidget* field)
 {
     for (QObject* child : field->children())
-        if (auto* hook = dynamic_cast<ChoiceListHook*>(child))
+        if (auto* hook = dynamic_cast<Hook*>(child))
             return hook;
     return nullptr;
 }
@@ -58,14 +59,6 @@ public:
     }
     QPointer<QWidget> m_next;
 };
-
-EnterNextHook* enterNextOf(QWidget* field)
-{
-    for (QObject* child : field->children())
-        if (auto* hook = dynamic_cast<EnterNextHook*>(child))
-            return hook;
-    return nullptr;
-}
 
 // Enter on a focused button presses it. Qt leaves Enter to buttons only when they may be a dialog's
 // default, which most of the program's buttons are not.
@@ -157,14 +150,14 @@ KeyNavigator* KeyNavigator::installList(QAbstractItemView* list, ListKeys keys)
 
 void KeyNavigator::setChoiceList(QWidget* field, std::function<bool()> open)
 {
-    delete choiceListOf(field);
+    delete hookOf<ChoiceListHook>(field);
     if (open)
         new ChoiceListHook(field, std::move(open));
 }
 
 void KeyNavigator::setEnterNext(QWidget* field, QWidget* next)
 {
-    delete enterNextOf(field);
+    delete hookOf<EnterNextHook>(field);
     if (next)
         new EnterNextHook(field, next);
 }
@@ -356,7 +349,7 @@ bool KeyNavigator::enterOn(QWidget* field)
     }
     if (qobject_cast<QAbstractButton*>(field))
         return false;
-    if (ChoiceListHook* hook = choiceListOf(field)) {
+    if (ChoiceListHook* hook = hookOf<ChoiceListHook>(field)) {
         const QPointer<KeyNavigator> self(this);
         const QPointer<QWidget> guard(field);
         const std::function<bool()> open = hook->m_open; // the list may re-mark the field meanwhile
@@ -369,7 +362,7 @@ bool KeyNavigator::enterOn(QWidget* field)
         openCombo(combo);
         return true;
     }
-    if (const EnterNextHook* hook = enterNextOf(field);
+    if (const EnterNextHook* hook = hookOf<EnterNextHook>(field);
         hook && hook->m_next && takesFocus(m_screen, hook->m_next)) {
         hook->m_next->setFocus(Qt::TabFocusReason);
         return true;
