@@ -35,7 +35,7 @@ TFrmCatalogueInput::TFrmCatalogueInput(TTable& table, const Fields& fields, QWid
     form->addRow(buttons.row);
     connect(buttons.ok, &QPushButton::clicked, this, &TFrmCatalogueInput::btnOkClick);
     connect(buttons.cancel, &QPushButton::clicked, this, &QDialog::reject);
-    KeyNavigator::install(this, KeyNavigator::InputScreen, [this] { btnOkClick(); });
+    KeyNavigator::install(this, KeyNavigator::InputScreen);
     m_name->setFocus();
 }
 

@@ -300,13 +300,19 @@ bool KeyNavigator::inputKey(QWidget* receiver, int key)
     // A date field holding a text that is no date is not left, nor is the screen confirmed over it.
     auto* date = qobject_cast<TDateEdit*>(receiver);
     switch (key) {
-    case Qt::Key_F9:
-        if (!m_confirm)
+    case Qt::Key_F9: {
+        // Without a confirmation of its own an input screen is confirmed by its "적용" button.
+        auto* ok = m_confirm ? nullptr : m_screen->findChild<QPushButton*>(u"btnOk"_s);
+        if (!m_confirm && !(ok && ok->isEnabled() && ok->isVisible()))
             return false;
         if (!TDateEdit::checkFields(m_screen))
             return true;
-        m_confirm();
+        if (m_confirm)
+            m_confirm();
+        else
+            ok->click();
         return true;
+    }
     case Qt::Key_Escape:
         if (!m_cancel)
             return false;

@@ -36,7 +36,8 @@ public:
     };
 
     // Switches the conventions on for every field inside screen; the navigator lives as long as the screen.
-    // An empty confirm or cancel leaves F9 or Esc alone.
+    // An empty confirm makes F9 press the input screen's "적용" button (object name "btnOk") if it has one;
+    // an empty cancel leaves Esc alone.
     static KeyNavigator* install(QWidget* screen, Flags flags, std::function<void()> confirm = {},
                                  std::function<void()> cancel = {});
     static KeyNavigator* installList(QAbstractItemView* list, ListKeys keys);

@@ -376,6 +376,25 @@ private Q_SLOTS:
         QCOMPARE(form.dialog.result(), int(QDialog::Rejected));
     }
 
+    // Without a confirmation of its own, F9 presses the screen's "적용" (btnOk) from any field; a disabled
+    // one is not pressed.
+    void f9PressesTheOkButtonOfAScreenWithoutConfirmation()
+    {
+        Form form;
+        form.ok->setObjectName(u"btnOk"_s);
+        QSignalSpy clicks(form.ok, &QPushButton::clicked);
+        KeyNavigator::install(&form.dialog, KeyNavigator::InputScreen);
+        QVERIFY(form.show());
+        for (QWidget* w : {static_cast<QWidget*>(form.a), static_cast<QWidget*>(form.combo)}) {
+            w->setFocus();
+            QTest::keyClick(w, Qt::Key_F9);
+        }
+        QCOMPARE(clicks.count(), 2);
+        form.ok->setEnabled(false);
+        QTest::keyClick(form.combo, Qt::Key_F9);
+        QCOMPARE(clicks.count(), 2);
+    }
+
     void installingAgainReplaces()
     {
         Form form;
