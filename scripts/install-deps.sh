@@ -17,7 +17,7 @@ packages=(
   fonts-nanum fonts-nanum-coding
   # tests and benchmarks
   xvfb xauth zip unzip python3 socat poppler-utils python3-aiosmtpd sqlite3
-  python3-openpyxl unrtf
+  python3-openpyxl unrtf minisign
 )
 
 missing=()
