@@ -332,6 +332,8 @@ void TFrmAccount::btnExportClick()
 
 bool TFrmAccount::exportTo(const QString& typedName, Exporter::Type type)
 {
+    if (!Exporter::confirmSize(type, m_account->recordCount(), windowTitle()))
+        return false;
     TDataSetRowSource rows(*m_account);
     const Exporter::Result r =
         Exporter::write(rows, Exporter::fileNameFor(typedName, type), type, windowTitle());

@@ -1,5 +1,7 @@
 #include "Exporter.h"
 
+#include "Dialogs.h"
+#include "DisplayFormat.h"
 #include "RowSource.h"
 
 #include <QDir>
@@ -173,8 +175,10 @@ QByteArray header(Type type, TRowSource& rows, const QString& title)
     return out.toUtf8();
 }
 
-// The row definition of an RTF table: cell edges from the columns' width hints.
-QString rtfRowStart(TRowSource& rows)
+// The row definition of an RTF table, written once before the captions: cell edges from the columns' width
+// hints and the cell borders. The rows after it keep it (a row without a definition of its own takes the
+// previous row's), which keeps a result of many columns from growing by a definition per row.
+QString rtfRowDefinition(TRowSource& rows)
 {
     QString out = u"\\trowd\\trgaph60\\trleft0"_s;
     int edge = 0;
@@ -184,6 +188,24 @@ QString rtfRowStart(TRowSource& rows)
                QString::number(edge);
     }
     return out + u"\r\n"_s;
+}
+
+// One table row: the paragraph set once, the alignment only where it changes, each cell's text.
+QString rtfRow(TRowSource& rows, bool captions)
+{
+    QString out = captions ? rtfRowDefinition(rows) : QString();
+    out += u"\\pard\\intbl"_s;
+    bool right = false;
+    for (int c = 0; c < rows.columnCount(); ++c) {
+        const bool wantRight = rows.isNumeric(c) && !captions;
+        if (wantRight != right)
+            out += wantRight ? u"\\qr"_s : u"\\ql"_s;
+        right = wantRight;
+        out += u' ';
+        out += captions ? u"{\\b "_s + rtfText(rows.caption(c)) + u'}' : rtfText(rows.text(c));
+        out += u"\\cell"_s;
+    }
+    return out + u"\\row\r\n"_s;
 }
 
 QByteArray line(Type type, TRowSource& rows, bool captions)
@@ -218,13 +240,7 @@ QByteArray line(Type type, TRowSource& rows, bool captions)
         out += u"</tr>\r\n"_s;
         break;
     case Type::Rtf:
-        out = rtfRowStart(rows);
-        for (int c = 0; c < n; ++c) {
-            out += u"\\pard\\intbl"_s + ((rows.isNumeric(c) && !captions) ? u"\\qr "_s : u"\\ql "_s);
-            out += captions ? u"{\\b "_s + rtfText(cell(c)) + u"}"_s : rtfText(cell(c));
-            out += u"\\cell\r\n"_s;
-        }
-        out += u"\\row\r\n"_s;
+        out = rtfRow(rows, captions);
         break;
     case Type::Workbook:
         break;
@@ -447,6 +463,17 @@ QString fileNameFor(const QString& typed, Type type)
     if (typed.endsWith(ext, Qt::CaseInsensitive))
         return typed;
     return typed + ext;
+}
+
+bool confirmSize(Type type, int rows, const QString& title)
+{
+    if (type != Type::Rtf || rows <= LargeDocumentRows)
+        return true;
+    return Dialogs::confirm({Dialogs::Kind::Warning, title,
+                             u"RTF 문서로 저장할 자료가 "_s + FormatFloat(u"###,##0"_s, rows) +
+                                 u"건입니다. 문서 프로그램이 여는 데 시간이 아주 오래 걸립니다.\n"
+                                 u"엑셀 통합 문서(*.xlsx)나 CSV로 저장하면 빠릅니다. 그래도 RTF로 저장하시겠습니까?"_s,
+                             true});
 }
 
 Result write(TRowSource& rows, const QString& fileName, Type type, const QString& title,

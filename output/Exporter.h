@@ -36,6 +36,12 @@ struct Result
     QString error; // the message to show when not ok
 };
 
+// A result too long for the programs that open its format: an RTF document of more than 10,000 rows is a
+// word processor's table that takes many minutes to open. Asked first through the dialogs service, No being
+// the default, as a printout of that size is; true to go on (always for other formats and shorter results).
+constexpr int LargeDocumentRows = 10000;
+bool confirmSize(Type type, int rows, const QString& title);
+
 // `title` names the HTML page, the RTF heading-less document's title and the workbook's sheet.
 Result write(TRowSource& rows, const QString& fileName, Type type, const QString& title = {},
              const Progress& progress = {});

@@ -380,7 +380,7 @@ QList<int> TFrmAnalyze::visibleFields() const
 
 bool TFrmAnalyze::saveTo(const QString& typedName, Exporter::Type type)
 {
-    if (!hasResult())
+    if (!hasResult() || !Exporter::confirmSize(type, Dm->QrAnalyze->recordCount(), m_title))
         return false;
     TDataSetRowSource rows(*Dm->QrAnalyze, visibleFields());
     QProgressDialog progress(u"저장 중입니다..."_s, QString(), 0, 100, this);

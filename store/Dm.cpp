@@ -54,7 +54,9 @@ TDm::TDm(QObject* parent) : QObject(parent)
     DbRaca1 = addTable(u"Raca1"_s, &DsRaca1);
 
     // The member's detail tables, each in the order of its member index.
-    DbVisit->setIndexName(u"IGono"_s);
+    // Visits newest first: today's check-in is at the top of a long history, not off the screen.
+    DbVisit->setIndexName(u"IGono_InDate"_s);
+    DbVisit->setDescending(true);
     DbRegistry->setIndexName(u"IGono"_s);
     DbInout->setIndexName(u"IGono"_s);
     DbInout3->setIndexName(u"IGono"_s);

@@ -77,9 +77,9 @@ QString TTable::whereClause(QVariantList& values) const
     return parts.isEmpty() ? QString() : u" WHERE "_s + parts.join(u" AND "_s);
 }
 
-QString TTable::orderClause(bool descending) const
+QString TTable::orderClause(bool backwards) const
 {
-    const QString direction = descending ? u" DESC"_s : QString();
+    const QString direction = backwards != m_descending ? u" DESC"_s : QString();
     QStringList parts;
     for (const QString& name : m_order) {
         const FieldDef* f = m_def->field(name);
@@ -271,9 +271,11 @@ bool TTable::sortsLast(qint64 key)
 const TTable::KeyStatements& TTable::keyStatements()
 {
     KeyStatements& s = m_keyStatements;
-    if (!s.keys.isEmpty() && s.order == m_order && s.filter == m_filter && s.linkField == m_linkField)
+    if (!s.keys.isEmpty() && s.order == m_order && s.descending == m_descending && s.filter == m_filter &&
+        s.linkField == m_linkField)
         return s;
     s.order = m_order;
+    s.descending = m_descending;
     s.filter = m_filter;
     s.linkField = m_linkField;
     QVariantList values;
@@ -430,11 +432,13 @@ const QVariantList* TTable::row(int pos, Read read)
 
 const QVariant* TTable::gridValueAt(int pos, int field)
 {
-    if (field < 0 || field >= m_shown.size() || !m_shown[field])
-        return rowValueAt(pos, field);
-    const QVariantList* r = (state() == State::Edit || state() == State::Insert) && pos == m_pos
-                                ? &m_buffer
-                                : row(pos, Read::Shown);
+    if (field < 0 || field >= m_fields.size())
+        return nullptr;
+    // A row being changed shows as typed; a row being added is not in the list until it is posted, so a
+    // grid behind the input screen keeps showing the stored row under the cursor instead of a blank one.
+    if (state() == State::Edit && pos == m_pos)
+        return &m_buffer.at(field);
+    const QVariantList* r = field < m_shown.size() && m_shown[field] ? row(pos, Read::Shown) : row(pos);
     return r && field < r->size() ? &r->at(field) : nullptr;
 }
 
@@ -724,6 +728,16 @@ void TTable::reorder(AfterOrder after)
     }
 }
 
+void TTable::setDescending(bool descending)
+{
+    if (descending == m_descending)
+        return;
+    if (active())
+        checkBrowseMode();
+    m_descending = descending;
+    reorder(AfterOrder::KeepRow);
+}
+
 void TTable::setIndexFieldNames(const QString& fields)
 {
     QStringList order;
@@ -800,9 +814,10 @@ void TTable::findNearest(const QVariantList& key)
         lhs << quoted(m_order[i]) + (text ? u" COLLATE NOCASE"_s : QString());
         marks << u"?"_s;
     }
+    const QString at = m_descending ? u" <= "_s : u" >= "_s;
     const QString condition =
-        key.size() == 1 ? QString(lhs[0] + u" >= ?"_s)
-                        : QString(u'(' + lhs.join(u", "_s) + u") >= ("_s + marks.join(u", "_s) + u')');
+        key.size() == 1 ? QString(lhs[0] + at + u'?')
+                        : QString(u'(' + lhs.join(u", "_s) + u')' + at + u'(' + marks.join(u", "_s) + u')');
     if (!moveToKey(firstKeyWhere(condition, key)))
         last();
 }

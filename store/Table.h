@@ -62,6 +62,9 @@ public:
     QString indexName() const { return m_indexName; }
     void setIndexFieldNames(const QString& fields);
     QStringList orderFields() const { return m_order; }
+    // The whole order backwards (a history with its newest row first); kept across changes of index.
+    void setDescending(bool descending);
+    bool descending() const { return m_descending; }
 
     // The first row in the current order whose field equals `value`, ignoring case; moves there.
     bool locate(const QString& fieldName, const QVariant& value);
@@ -86,12 +89,13 @@ protected:
 private:
     QString quotedColumns() const;
     QString whereClause(QVariantList& values) const;
-    QString orderClause(bool descending = false) const;
+    QString orderClause(bool backwards = false) const;
     // The statements that read the row keys (and a detail's first rows) in the current order, filter and
     // link: made again only when one of these changes, not on every change of member.
     struct KeyStatements
     {
         QStringList order;
+        bool descending = false;
         QString filter;
         int linkField = -1;
         QString keys, backwards, count, detailRows;
@@ -128,6 +132,7 @@ private:
     const TableDef* m_def;
     QString m_keyColumn; // the row number field, or rowid where a table has none
     QString m_indexName;
+    bool m_descending = false;
     QStringList m_order;
     TTable* m_master = nullptr;
     int m_linkField = -1;

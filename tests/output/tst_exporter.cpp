@@ -136,6 +136,10 @@ private Q_SLOTS:
         for (const char c : raw)
             QVERIFY2(uchar(c) < 0x80, "RTF is 7-bit text");
         QVERIFY(raw.contains("\\u-20928?")); // 김
+        // The row definition is written once: a result of many rows and columns does not repeat it per row.
+        QCOMPARE(raw.count("\\trowd"), 1);
+        QCOMPARE(raw.count("\\cellx"), 3);
+        QCOMPARE(raw.count("\\row"), 4);
         QString text;
         for (const QStringList& line : strings(readBack(u"rtf"_s, file)))
             text += line.join(QString()); // unrtf may break a cell where an escape meets plain text

@@ -267,8 +267,8 @@ private Q_SLOTS:
     }
 
     // "출력" of a result of more than ten thousand rows asks first, No being the default; a smaller one
-    // goes straight to the preview.
-    void largePrintoutAskedFirst()
+    // goes straight to the preview. Saving it as an RTF document asks the same way; other formats do not.
+    void largePrintoutAndDocumentAskedFirst()
     {
         {
             TTransaction tx(dm->Database);
@@ -305,6 +305,19 @@ private Q_SLOTS:
         child<QPushButton>(&visits, u"btnPrint"_s)->click();
         QCOMPARE(previews, 2);
         BandPreview::setPresenter({});
+
+        Dialogs::clearShown();
+        Dialogs::queueConfirm(false);
+        QVERIFY(!visits.saveTo(data->folder.file(u"visits"_s), Exporter::Type::Rtf));
+        QVERIFY(!QFile::exists(data->folder.file(u"visits.rtf"_s)));
+        QCOMPARE(Dialogs::shown().size(), 1);
+        QVERIFY(Dialogs::shown().first().defaultNo);
+        QVERIFY(Dialogs::shown().first().text.contains(u"10,001건"_s));
+        QVERIFY(visits.saveTo(data->folder.file(u"visits"_s), Exporter::Type::Csv));
+        QCOMPARE(Dialogs::shown().size(), 1);
+        Dialogs::queueConfirm(true);
+        QVERIFY(visits.saveTo(data->folder.file(u"visits"_s), Exporter::Type::Rtf));
+        QVERIFY(QFile::exists(data->folder.file(u"visits.rtf"_s)));
     }
 
     // A failing re-run is reported and leaves the viewer open with no result; clearing brings it back.

@@ -473,6 +473,48 @@ private Q_SLOTS:
         QCOMPARE(column(visits, u"Incount"_s), numbers(41));
     }
 
+    // A history newest first (the desk's visits): the latest date on top even where it was written earlier,
+    // the same day's later visit above the earlier one, a new visit at the top of a long history, and the
+    // nearest key searched in the same direction.
+    void descendingOrderPutsTheNewestFirst()
+    {
+        TTable members(*db, u"GoMast"_s);
+        TTable visits(*db, u"Visit"_s);
+        openVisitsOfMembers(members, visits);
+        addMember(members, u"0001"_s, u"A"_s);
+        {
+            TTransaction tx(*db);
+            for (int i = 0; i < 40; ++i)
+                db->exec(u"INSERT INTO Visit (Gono, Incount, InDate) VALUES (?, ?, ?)"_s,
+                         {u"0001"_s, i, QDate(2026, 1, 1).addDays(i).toString(Qt::ISODate)});
+            db->exec(u"INSERT INTO Visit (Gono, Incount, InDate) VALUES (?, ?, ?)"_s,
+                     {u"0001"_s, 100, u"2026-01-05"_s});
+            tx.commit();
+        }
+        visits.setIndexName(u"IGono_InDate"_s);
+        visits.setDescending(true);
+        members.first();
+        QStringList expected = numbers(40);
+        std::reverse(expected.begin(), expected.end());
+        expected.insert(expected.indexOf(u"4"_s), u"100"_s);
+        QCOMPARE(column(visits, u"Incount"_s), expected);
+
+        members.first(); // only the first screen read again
+        visits.append();
+        visits.field(u"Incount"_s).setAsInteger(41);
+        visits.field(u"InDate"_s).setAsString(u"2026-12-17"_s);
+        visits.post();
+        QCOMPARE(visits.recNo(), 0);
+        QCOMPARE(column(visits, u"Incount"_s), QStringList{u"41"_s} + expected);
+
+        visits.findNearest({u"0001"_s, u"2026-01-03"_s});
+        QCOMPARE(visits.field(u"Incount"_s).asInteger(), 2);
+        visits.setDescending(false);
+        QCOMPARE(visits.field(u"Incount"_s).asInteger(), 2);
+        visits.first();
+        QCOMPARE(visits.field(u"Incount"_s).asInteger(), 0);
+    }
+
     // A grid scrolling through the rows has them read with the fields grids show; anything else that reads
     // such a row (a field of another column, an edit, a loop over the rows) gets it whole, and an edit of it
     // keeps the fields the grid never read.

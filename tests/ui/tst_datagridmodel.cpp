@@ -55,6 +55,26 @@ private Q_SLOTS:
         QCOMPARE(model.rowCount(), 299);
         QCOMPARE(view.currentIndex().row(), 7);
 
+        // A row being added leaves the rows of the grid as they are until it is posted; a row being changed
+        // shows as typed.
+        const int name = model.columnOfField(u"Name"_s);
+        const QString current = model.index(7, name).data().toString();
+        dm.DbGomast->append();
+        dm.DbGomast->field(u"Gono"_s).setAsString(u"0999"_s);
+        dm.DbGomast->field(u"Name"_s).setAsString(u"새회원"_s);
+        QCOMPARE(model.rowCount(), 299);
+        QCOMPARE(model.index(7, name).data().toString(), current);
+        QCOMPARE(model.index(7, model.columnOfField(u"Gono"_s)).data().toString(), u"0009"_s);
+        dm.DbGomast->post();
+        QCOMPARE(model.rowCount(), 300);
+        QCOMPARE(model.index(dm.DbGomast->recNo(), name).data().toString(), u"새회원"_s);
+        dm.DbGomast->moveTo(7);
+        dm.DbGomast->edit();
+        dm.DbGomast->field(u"Name"_s).setAsString(u"고치는중"_s);
+        QCOMPARE(model.index(7, name).data().toString(), u"고치는중"_s);
+        dm.DbGomast->cancel();
+        dm.DbGomast->remove();
+
         // Frozen while the source is off, read anew when it comes back.
         dm.DsGomast->setEnabled(false);
         dm.DbGomast->first();
@@ -99,7 +119,8 @@ private Q_SLOTS:
         QCOMPARE(view.currentIndex().row(), 0);
         dm.DbGomast->prior();
         QCOMPARE(model.rowCount(), 3);
-        QCOMPARE(model.index(2, inTime).data().toString(), u"0001-2"_s);
+        QCOMPARE(model.index(0, inTime).data().toString(), u"0001-2"_s); // the newest visit on top
+        QCOMPARE(model.index(2, inTime).data().toString(), u"0001-0"_s);
     }
 };
 
