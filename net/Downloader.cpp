@@ -206,6 +206,9 @@ Downloader::Result Downloader::Transfer::run()
         return r;
     }
     file->close();
+    // A plain file's rights; a check that accepts a program may add the right to run it.
+    file->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                         QFileDevice::ReadOther);
     if (check) {
         const QString refused = check(file->fileName());
         if (!refused.isEmpty()) {
@@ -213,8 +216,6 @@ Downloader::Result Downloader::Transfer::run()
             return r;
         }
     }
-    file->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                         QFileDevice::ReadOther);
     std::error_code ec;
     std::filesystem::rename(QFile::encodeName(file->fileName()).toStdString(),
                             QFile::encodeName(target).toStdString(), ec);

@@ -69,3 +69,8 @@ QString InstallSettings::publicKey()
 {
     return read(u"Download"_s, u"PublicKey"_s).trimmed();
 }
+
+QString InstallSettings::updateServer()
+{
+    return read(u"Update"_s, u"Server"_s).trimmed();
+}

@@ -26,5 +26,7 @@ QString caFile();
 // [Download] PublicKey: the minisign public key (its base64 line) that programs and libraries fetched from
 // the network must be signed with; empty refuses every such download.
 QString publicKey();
+// [Update] Server: the maker's update server, asked by drivana-update; empty turns updates off.
+QString updateServer();
 
 } // namespace InstallSettings

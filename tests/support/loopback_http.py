@@ -6,6 +6,7 @@
 #   /cut/PATH         announces the whole file and closes the connection after half of it
 #   /slow/MS/PATH     sends the file in blocks of 16 KB with MS milliseconds after each
 #   /hang/PATH        announces the file and sends nothing more until the client gives up
+# A file with a companion "<name>.cutme" beside it is always cut as under /cut/.
 import http.server
 import os
 import sys
@@ -69,6 +70,9 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             self.send_file("/".join(parts[2:]), delay=int(parts[1]) / 1000.0)
         elif parts[0] == "hang":
             self.send_file("/".join(parts[1:]), hang=True)
+        elif os.path.isfile(self.translate_path(self.path) + ".cutme"):
+            local = self.translate_path(self.path)
+            self.send_file(self.path.lstrip("/"), limit=os.path.getsize(local) // 2)
         else:
             super().do_GET()
 
