@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 using namespace Qt::StringLiterals;
 
@@ -17,6 +18,9 @@ SoundFolderSwap::~SoundFolderSwap()
 bool SoundFolderSwap::begin(QString* error)
 {
     if (QFileInfo::exists(m_folder)) {
+        // Qt makes the user's recycle bin only inside an existing data folder (~/.local/share), and
+        // without one it moves the folder under the working folder instead.
+        QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
         QString inTrash;
         if (!QFile::moveToTrash(m_folder, &inTrash)) {
             *error = u"음성 폴더를 휴지통으로 옮길 수 없습니다."_s;

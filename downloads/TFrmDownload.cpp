@@ -42,7 +42,7 @@ TFrmDownload::TFrmDownload(DownloadKind kind, QWidget* parent)
     m_cancel->setEnabled(false);
     m_progress = new QProgressBar(this);
     m_progress->setObjectName(u"ProgressBar1"_s);
-    m_progress->setRange(0, 0);
+    m_progress->setRange(0, 1); // a range of 0 would show a busy bar
     m_progress->setValue(0);
     m_progress->setTextVisible(false);
     m_log = new QListWidget(this);
@@ -130,6 +130,7 @@ void TFrmDownload::onProgressed(qint64 bytes)
 void TFrmDownload::onEnded()
 {
     setStatus(u"Transfer Complete."_s);
+    m_progress->setRange(0, 1);
     m_progress->setValue(0);
 }
 
@@ -142,6 +143,7 @@ void TFrmDownload::btnDownloadClick()
     const DownloadTask::Outcome out = m_task->run();
     m_download->setEnabled(true);
     m_cancel->setEnabled(false);
+    m_progress->setRange(0, 1);
     m_progress->setValue(0);
 
     if (m_closeWhenStopped) {
