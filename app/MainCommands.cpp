@@ -19,6 +19,9 @@
 #include "TFrmProgramInit.h"
 #include "TFrmRegistry2.h"
 
+#include "AppState.h"
+#include "TFrmDownload.h"
+
 #include "TFrmBackup.h"
 #include "TFrmBirthDayCalcu.h"
 #include "TFrmMain.h"
@@ -197,4 +200,22 @@ void installMainCommands(TFrmMain& main)
     main.setCommand(u"ProgramInit"_s, screen<TFrmProgramInit>());
     main.setCommand(u"Program"_s, screen<TFrmProgram>());
     main.setCommand(u"Damdang"_s, screen<TFrmDamdang>());
+
+    const auto download = [](DownloadKind kind) {
+        return [kind](QWidget* parent) {
+            TFrmDownload frm(kind, parent);
+            return frm.exec();
+        };
+    };
+    main.setCommand(u"Download"_s, download(DownloadKind::Utility));
+    main.setCommand(u"HelpDown"_s, download(DownloadKind::Help));
+    main.setCommand(u"SoundDownload"_s, download(DownloadKind::Sound));
+    // A new postal code table ends the program: the download clears the logged-in state.
+    main.setCommand(u"ZipcodeDownload"_s, [&main](QWidget* parent) {
+        TFrmDownload frm(DownloadKind::Zipcode, parent);
+        const int result = frm.exec();
+        if (!LoggedIn)
+            main.close();
+        return result;
+    });
 }

@@ -14,6 +14,7 @@
 #include "Startup.h"
 #include "TFrmMain.h"
 #include "TFrmSplash.h"
+#include "UpdateCheck.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -62,6 +63,7 @@ int ProgramMain(int argc, char* argv[])
         return 0;
     TFrmMain main;
     installMainCommands(main);
+    UpdateCheck::start();
 
     splash.reset();
 

@@ -10,6 +10,7 @@
 #include "ProgramFolder.h"
 #include "SaleInfo.h"
 #include "ShellHooks.h"
+#include "SignedFile.h"
 #include "Startup.h"
 #include "TFrmAbout.h"
 #include "TFrmDataRebuild.h"
@@ -384,6 +385,11 @@ int TFrmMain::UpdateClick()
 {
     const QString file = ProgramFolder::file(u"Vanafix.exe"_s);
     if (QFile::exists(file)) {
+        // Only the maker's utility runs: a file put there by anyone else is refused.
+        if (const QString refused = SignedFile::check(file); !refused.isEmpty()) {
+            Dialogs::message(u"업데이트 유틸리티의 서명을 확인할 수 없어 실행하지 않습니다.\r"_s + refused);
+            return QDialog::Rejected;
+        }
         if (!QProcess::startDetached(file, {}, ProgramFolder::path())) {
             Dialogs::message(u"업데이트 유틸리티를 실행할 수 없습니다."_s);
             return QDialog::Rejected;

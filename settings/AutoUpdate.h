@@ -8,5 +8,7 @@ namespace AutoUpdate {
 
 std::optional<bool> read();
 void write(bool on);
+// The switch; when the operator has not decided yet, asks and keeps the answer.
+bool decide();
 
 } // namespace AutoUpdate

@@ -220,13 +220,7 @@ void TFrmSetup::showEvent(QShowEvent* event)
     if (m_activated)
         return;
     m_activated = true;
-    std::optional<bool> automatic = AutoUpdate::read();
-    if (!automatic) {
-        automatic = Dialogs::confirm(Dialogs::Kind::Question,
-                                     u"프로그램 실행시 새로운 버전을\r\n확인하시겠습니까?"_s);
-        AutoUpdate::write(*automatic);
-    }
-    chkAutoUpdate->setChecked(*automatic);
+    chkAutoUpdate->setChecked(AutoUpdate::decide());
 }
 
 void TFrmSetup::btnApplyClick()

@@ -58,6 +58,19 @@ void Dialogs::message(const QString& text)
     state().presenter.message(text);
 }
 
+void Dialogs::message(const QString& text, const QString& title)
+{
+    if (scripted() || !state().presenter.titledMessage) {
+        if (!scripted() && state().presenter.message) {
+            state().presenter.message(text);
+            return;
+        }
+        remember({Kind::Plain, title, text});
+        return;
+    }
+    state().presenter.titledMessage(text, title);
+}
+
 bool Dialogs::confirm(Kind kind, const QString& text)
 {
     if (scripted() || !state().presenter.confirm) {

@@ -23,6 +23,8 @@ struct Shown
 
 // A plain message with an OK button.
 void message(const QString& text);
+// The same under its own title (empty: the program's name).
+void message(const QString& text, const QString& title);
 // A confirmation of the given kind with Yes and No; true for Yes.
 bool confirm(Kind kind, const QString& text);
 
@@ -49,6 +51,7 @@ struct Presenter
     std::function<bool(Kind, const QString&)> confirm;
     std::function<std::optional<QString>(const QString&, const QString&, const QString&)> input;
     std::function<bool(const Question&)> ask; // confirmations with a title or a default No
+    std::function<void(const QString& text, const QString& title)> titledMessage;
 };
 void setPresenter(Presenter presenter);
 

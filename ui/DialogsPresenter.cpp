@@ -53,13 +53,18 @@ void fitTitle(QMessageBox& box)
                   grid->columnCount());
 }
 
-void showMessage(const QString& text)
+void showTitledMessage(const QString& text, const QString& title)
 {
-    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text, QMessageBox::Ok,
-                    QApplication::activeWindow());
+    QMessageBox box(QMessageBox::NoIcon, title.isEmpty() ? QApplication::applicationDisplayName() : title,
+                    text, QMessageBox::Ok, QApplication::activeWindow());
     box.button(QMessageBox::Ok)->setText(u"확인"_s);
     fitTitle(box);
     box.exec();
+}
+
+void showMessage(const QString& text)
+{
+    showTitledMessage(text, {});
 }
 
 bool askConfirm(Dialogs::Kind kind, const QString& text)
@@ -109,5 +114,5 @@ std::optional<QString> askInput(const QString& title, const QString& prompt, con
 
 void installDialogsPresenter()
 {
-    Dialogs::setPresenter({showMessage, askConfirm, askInput, askQuestion});
+    Dialogs::setPresenter({showMessage, askConfirm, askInput, askQuestion, showTitledMessage});
 }

@@ -5,6 +5,7 @@
 #include "GuiTest.h"
 #include "IniFile.h"
 #include "InstallSettings.h"
+#include "MinisignTool.h"
 #include "ProgramFolder.h"
 #include "ShellHooks.h"
 #include "Startup.h"
@@ -320,8 +321,29 @@ private Q_SLOTS:
             f.write("#!/bin/sh\ntouch started\n");
         }
         QVERIFY(QFile::setPermissions(utility, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QTemporaryDir keys;
+        const MinisignTool maker(keys.path(), u"maker"_s);
+        const MinisignTool forger(keys.path(), u"forger"_s);
+        {
+            QFile ini(folder->file(u"Install.ini"_s));
+            QVERIFY(ini.open(QIODevice::WriteOnly));
+            ini.write("[Download]\nPublicKey=" + maker.publicKeyLine().toUtf8() + "\n");
+        }
         TFrmMain main;
         start(main, u"kim"_s, u"제한없음"_s);
+
+        // Not signed, or not by the maker: refused, and the program goes on.
+        main.action(u"Update"_s)->trigger();
+        QVERIFY(forger.sign(utility));
+        main.action(u"Update"_s)->trigger();
+        QVERIFY(main.isVisible());
+        QVERIFY(LoggedIn);
+        QCOMPARE(Dialogs::shown().size(), 2);
+        QVERIFY(Dialogs::shown()[0].text.startsWith(
+            u"업데이트 유틸리티의 서명을 확인할 수 없어 실행하지 않습니다."_s));
+        QVERIFY(!QFile::exists(folder->file(u"started"_s)));
+
+        QVERIFY(maker.sign(utility));
         main.action(u"Update"_s)->trigger();
         QVERIFY(!main.isVisible());
         QVERIFY(!LoggedIn);

@@ -1,0 +1,407 @@
+#include "ParadoxTable.h"
+
+#include "Cp949.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTime>
+
+#include <algorithm>
+#include <cstdio>
+
+// pxlib's header declares its functions without C linkage.
+extern "C" {
+#include <paradox.h>
+}
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Paradox counts dates in days from 1 January of the year 1 (day 1); Qt counts Julian days.
+constexpr qint64 kJulianDayOfDayZero = 1721425;
+constexpr double kMsPerDay = 86400000.0;
+
+ParadoxTable::FieldType typeOf(char pxType)
+{
+    using T = ParadoxTable::FieldType;
+    switch (pxType) {
+    case pxfAlpha:
+        return T::Alpha;
+    case pxfDate:
+        return T::Date;
+    case pxfShort:
+        return T::Short;
+    case pxfLong:
+        return T::Long;
+    case pxfCurrency:
+        return T::Currency;
+    case pxfNumber:
+        return T::Number;
+    case pxfLogical:
+        return T::Logical;
+    case pxfMemoBLOb:
+        return T::Memo;
+    case pxfBLOb:
+        return T::Blob;
+    case pxfFmtMemoBLOb:
+        return T::FormattedMemo;
+    case pxfOLE:
+        return T::Ole;
+    case pxfGraphic:
+        return T::Graphic;
+    case pxfTime:
+        return T::Time;
+    case pxfTimestamp:
+        return T::Timestamp;
+    case pxfAutoInc:
+        return T::AutoInc;
+    case pxfBCD:
+        return T::Bcd;
+    case pxfBytes:
+        return T::Bytes;
+    default:
+        return T::Unknown;
+    }
+}
+
+bool needsBlobFile(ParadoxTable::FieldType type)
+{
+    using T = ParadoxTable::FieldType;
+    return type == T::Memo || type == T::Blob || type == T::FormattedMemo || type == T::Ole ||
+           type == T::Graphic;
+}
+
+// The `.MB` file beside a table: old folders spell extensions in either case.
+QString blobFileBeside(const QString& tableFile)
+{
+    const QFileInfo info(tableFile);
+    const QDir dir = info.absoluteDir();
+    const QString wanted = info.completeBaseName() + u".MB"_s;
+    const QStringList entries = dir.entryList(QDir::Files);
+    for (const QString& entry : entries)
+        if (entry.compare(wanted, Qt::CaseInsensitive) == 0)
+            return dir.filePath(entry);
+    return {};
+}
+
+} // namespace
+
+struct ParadoxTable::Impl
+{
+    pxdoc_t* doc = nullptr;
+    QString lastMessage; // what pxlib last reported through the error handler
+    int rowCount = 0;
+    QByteArray record; // the row being read, reused from row to row
+
+    static void onError(pxdoc_t*, int, const char* msg, void* data)
+    {
+        static_cast<Impl*>(data)->lastMessage = QString::fromLocal8Bit(msg);
+    }
+
+    // pxlib's own opening of a memo file reads each block header into a smaller variable on the stack and
+    // so crashes a build with stack protection; reading memos needs none of what it builds there. The file
+    // is attached here with plain stdio, and pxlib reads the memos through it.
+    bool attachBlobFile(const QString& fileName)
+    {
+        FILE* fp = std::fopen(QFile::encodeName(fileName).constData(), "rb");
+        if (!fp)
+            return false;
+        pxblob_t* blob = PX_new_blob(doc); // belongs to the table from here: PX_close frees it
+        auto* stream = static_cast<pxstream_t*>(doc->malloc(doc, sizeof(pxstream_t), "ParadoxTable"));
+        auto* head = static_cast<mbhead_t*>(doc->malloc(doc, sizeof(mbhead_t), "ParadoxTable"));
+        if (!blob || !stream || !head) {
+            std::fclose(fp);
+            return false;
+        }
+        *stream = pxstream_t{};
+        stream->type = pxfIOFile;
+        stream->mode = pxfFileRead;
+        stream->close = px_true;
+        stream->s.fp = fp;
+        head->modcount = 0;
+        blob->mb_stream = stream;
+        blob->mb_head = head;
+        blob->read = [](pxblob_t*, pxstream_t* s, size_t n, void* buffer) {
+            return std::fread(buffer, 1, n, s->s.fp);
+        };
+        blob->seek = [](pxblob_t*, pxstream_t* s, long offset, int whence) {
+            return std::fseek(s->s.fp, offset, whence);
+        };
+        blob->tell = [](pxblob_t*, pxstream_t* s) { return std::ftell(s->s.fp); };
+        blob->write = [](pxblob_t*, pxstream_t*, size_t, void*) -> size_t { return 0; };
+        return true;
+    }
+
+    // Text that pxlib hands over in memory of its own: taken and given back.
+    QByteArray take(char* text, int length) const
+    {
+        QByteArray bytes = length >= 0 ? QByteArray(text, length) : QByteArray(text);
+        doc->free(doc, text);
+        return bytes;
+    }
+
+    // One field of the record at `data` into `value`; a field pxlib reports empty stays a null QVariant.
+    // False when pxlib fails to read it.
+    bool readField(const Field& f, char* data, QVariant& value)
+    {
+        int state = 0;
+        switch (f.type) {
+        case FieldType::Alpha: {
+            char* text = nullptr;
+            state = PX_get_data_alpha(doc, data, f.size, &text);
+            if (state > 0)
+                value = Cp949::decode(take(text, -1));
+            break;
+        }
+        case FieldType::Memo:
+        case FieldType::FormattedMemo:
+        case FieldType::Blob:
+        case FieldType::Ole:
+        case FieldType::Graphic: {
+            char* blob = nullptr;
+            int mod = 0;
+            int size = 0;
+            state = f.type == FieldType::Graphic ? PX_get_data_graphic(doc, data, f.size, &mod, &size, &blob)
+                                                 : PX_get_data_blob(doc, data, f.size, &mod, &size, &blob);
+            if (state > 0 && blob) {
+                QByteArray bytes = take(blob, size);
+                if (f.type == FieldType::Memo || f.type == FieldType::FormattedMemo) {
+                    const qsizetype end = bytes.indexOf('\0');
+                    value = Cp949::decode(end < 0 ? bytes : bytes.left(end));
+                } else {
+                    value = bytes;
+                }
+            }
+            break;
+        }
+        case FieldType::Bytes: {
+            char* bytes = nullptr;
+            state = PX_get_data_bytes(doc, data, f.size, &bytes);
+            if (state > 0)
+                value = take(bytes, f.size);
+            break;
+        }
+        case FieldType::Bcd: {
+            char* text = nullptr;
+            state = PX_get_data_bcd(doc, reinterpret_cast<unsigned char*>(data), f.decimals, &text);
+            if (state > 0)
+                value = QString::fromLatin1(take(text, -1)).trimmed().toDouble();
+            break;
+        }
+        case FieldType::Logical: {
+            char b = 0;
+            state = PX_get_data_byte(doc, data, f.size, &b);
+            if (state > 0)
+                value = b != 0;
+            break;
+        }
+        case FieldType::Short: {
+            short n = 0;
+            state = PX_get_data_short(doc, data, f.size, &n);
+            if (state > 0)
+                value = int(n);
+            break;
+        }
+        case FieldType::Long:
+        case FieldType::AutoInc:
+        case FieldType::Date:
+        case FieldType::Time: {
+            // pxlib reads an empty 4-byte field (all bytes zero) as the lowest number instead of as empty.
+            if (std::all_of(data, data + f.size, [](char c) { return c == 0; }))
+                break;
+            long n = 0;
+            state = PX_get_data_long(doc, data, f.size, &n);
+            if (state <= 0)
+                break;
+            if (f.type == FieldType::Date)
+                value = QDate::fromJulianDay(n + kJulianDayOfDayZero);
+            else if (f.type == FieldType::Time)
+                value = QTime::fromMSecsSinceStartOfDay(static_cast<int>(n));
+            else
+                value = static_cast<int>(n);
+            break;
+        }
+        case FieldType::Currency:
+        case FieldType::Number:
+        case FieldType::Timestamp: {
+            double x = 0;
+            state = PX_get_data_double(doc, data, f.size, &x);
+            if (state <= 0)
+                break;
+            if (f.type == FieldType::Timestamp) {
+                const qint64 days = static_cast<qint64>(x / kMsPerDay);
+                const int inDay = static_cast<int>(x - static_cast<double>(days) * kMsPerDay);
+                value = QDateTime(QDate::fromJulianDay(days + kJulianDayOfDayZero),
+                                  QTime::fromMSecsSinceStartOfDay(inDay));
+            } else {
+                value = x;
+            }
+            break;
+        }
+        case FieldType::Unknown:
+            break;
+        }
+        return state >= 0;
+    }
+};
+
+ParadoxTable::ParadoxTable() : d(std::make_unique<Impl>()) {}
+
+ParadoxTable::~ParadoxTable()
+{
+    close();
+}
+
+bool ParadoxTable::open(const QString& fileName)
+{
+    close();
+    m_error.clear();
+    if (!QFileInfo(fileName).isFile()) {
+        m_error = u"파일이 없습니다: %1"_s.arg(QDir::toNativeSeparators(fileName));
+        return false;
+    }
+    d->lastMessage.clear();
+    d->doc = PX_new3(&Impl::onError, nullptr, nullptr, nullptr, d.get());
+    if (!d->doc) {
+        m_error = u"메모리가 부족합니다."_s;
+        return false;
+    }
+    PX_set_parameter(d->doc, "warning", "false");
+    if (PX_open_file(d->doc, QFile::encodeName(fileName).constData()) < 0) {
+        m_error = d->lastMessage.isEmpty() ? u"Paradox 테이블이 아닙니다."_s : d->lastMessage;
+        close();
+        return false;
+    }
+    const int count = PX_get_num_fields(d->doc);
+    const pxfield_t* pxFields = PX_get_fields(d->doc);
+    bool hasBlobs = false;
+    for (int i = 0; i < count; ++i) {
+        Field f;
+        f.name = Cp949::decode(QByteArray(pxFields[i].px_fname));
+        f.type = typeOf(pxFields[i].px_ftype);
+        f.size = pxFields[i].px_flen;
+        f.decimals = pxFields[i].px_fdc;
+        hasBlobs = hasBlobs || needsBlobFile(f.type);
+        m_fields.append(f);
+    }
+    if (hasBlobs) {
+        const QString blobs = blobFileBeside(fileName);
+        if (blobs.isEmpty()) {
+            m_error = u"메모 파일(.MB)이 없습니다: %1"_s.arg(QFileInfo(fileName).fileName());
+            close();
+            return false;
+        }
+        if (!d->attachBlobFile(blobs)) {
+            m_error = u"메모 파일(.MB)을 열 수 없습니다: %1"_s.arg(QFileInfo(blobs).fileName());
+            close();
+            return false;
+        }
+    }
+    d->rowCount = PX_get_num_records(d->doc);
+    return true;
+}
+
+void ParadoxTable::close()
+{
+    if (d->doc) {
+        PX_close(d->doc);
+        PX_delete(d->doc);
+        d->doc = nullptr;
+    }
+    d->rowCount = 0;
+    m_fields.clear();
+}
+
+bool ParadoxTable::isOpen() const
+{
+    return d->doc != nullptr;
+}
+
+int ParadoxTable::fieldIndex(const QString& name) const
+{
+    for (int i = 0; i < m_fields.size(); ++i)
+        if (m_fields.at(i).name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+int ParadoxTable::rowCount() const
+{
+    return d->rowCount;
+}
+
+bool ParadoxTable::readRow(int row, QList<QVariant>& values)
+{
+    values.clear();
+    if (!d->doc || row < 0 || row >= d->rowCount) {
+        m_error = u"없는 행입니다."_s;
+        return false;
+    }
+    d->lastMessage.clear();
+    d->record.resize(PX_get_recordsize(d->doc));
+    if (!PX_get_record(d->doc, row, d->record.data())) {
+        m_error = d->lastMessage.isEmpty() ? u"%1번째 행을 읽을 수 없습니다."_s.arg(row + 1) : d->lastMessage;
+        return false;
+    }
+    values.reserve(m_fields.size());
+    char* data = d->record.data();
+    for (const Field& f : std::as_const(m_fields)) {
+        QVariant value;
+        if (!d->readField(f, data, value)) {
+            m_error =
+                u"%1번째 행의 %2 필드를 읽을 수 없습니다: %3"_s.arg(row + 1).arg(f.name, d->lastMessage);
+            values.clear();
+            return false;
+        }
+        values.append(value);
+        data += f.size;
+    }
+    return true;
+}
+
+QString ParadoxTable::typeName(FieldType type)
+{
+    switch (type) {
+    case FieldType::Alpha:
+        return u"Alpha"_s;
+    case FieldType::Date:
+        return u"Date"_s;
+    case FieldType::Short:
+        return u"Short"_s;
+    case FieldType::Long:
+        return u"Long"_s;
+    case FieldType::Currency:
+        return u"Currency"_s;
+    case FieldType::Number:
+        return u"Number"_s;
+    case FieldType::Logical:
+        return u"Logical"_s;
+    case FieldType::Memo:
+        return u"Memo"_s;
+    case FieldType::Blob:
+        return u"Blob"_s;
+    case FieldType::FormattedMemo:
+        return u"FormattedMemo"_s;
+    case FieldType::Ole:
+        return u"OLE"_s;
+    case FieldType::Graphic:
+        return u"Graphic"_s;
+    case FieldType::Time:
+        return u"Time"_s;
+    case FieldType::Timestamp:
+        return u"Timestamp"_s;
+    case FieldType::AutoInc:
+        return u"AutoInc"_s;
+    case FieldType::Bcd:
+        return u"BCD"_s;
+    case FieldType::Bytes:
+        return u"Bytes"_s;
+    case FieldType::Unknown:
+        break;
+    }
+    return u"Unknown"_s;
+}
