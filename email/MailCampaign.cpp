@@ -47,9 +47,14 @@ bool MailCampaign::start(const QStringList& addresses, const Account& account, c
         Dialogs::message(u"보내는 사람 메일 정보를 입력하세요."_s);
         return false;
     }
+    if (content.advertising && content.businessName.trimmed().isEmpty()) {
+        Dialogs::message(
+            u"광고 메일에는 상호와 주소가 필요합니다.\r\n사용자 정보에 상호와 주소를 입력하세요."_s);
+        return false;
+    }
     QString error;
     std::optional<MailMessage> message = MailMessage::build(content, &error);
-    SmtpAccount smtp{SmtpServer::parse(account.server), account.user, account.password};
+    SmtpAccount smtp{SmtpServer::parse(account.server), account.user, account.password, account.resolveTo};
     if (!message || !m_smtp->open(smtp, std::make_shared<const MailMessage>(std::move(*message)), &error)) {
         Dialogs::message(error);
         return false;

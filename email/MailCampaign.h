@@ -31,6 +31,7 @@ public:
         QString server;
         QString user;
         QString password;
+        QString resolveTo; // tests: see SmtpAccount
     };
 
     explicit MailCampaign(QObject* parent = nullptr);

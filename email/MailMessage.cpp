@@ -93,6 +93,31 @@ QByteArray mailbox(const QString& name, const QString& address)
     return shown + " <"_ba + address.toUtf8() + ">"_ba;
 }
 
+QString htmlEscaped(const QString& text)
+{
+    return text.toHtmlEscaped().replace(u"\n"_s, u"<br>"_s);
+}
+
+// The advertising marks: "(광고)" before the subject, the sender's identity and the way to refuse at the end.
+MailContent advertised(const MailContent& content)
+{
+    MailContent c = content;
+    c.subject = u"(광고) "_s + content.subject;
+    QStringList footer{content.businessName.trimmed()};
+    if (!content.businessAddress.trimmed().isEmpty())
+        footer << u"주소: "_s + content.businessAddress.trimmed();
+    if (!content.businessTel.trimmed().isEmpty())
+        footer << u"전화: "_s + content.businessTel.trimmed();
+    footer << u"더 이상 메일을 받지 않으시려면 "_s + content.senderAddress.trimmed() +
+                  u" 로 \"수신거부\"라고 회신해 주세요."_s;
+    const QString text = footer.join(u'\n');
+    if (content.html)
+        c.body = content.body + u"<hr><p>"_s + htmlEscaped(text) + u"</p>"_s;
+    else
+        c.body = content.body + u"\n\n"_s + text;
+    return c;
+}
+
 } // namespace
 
 QByteArray MailMessage::encodeWord(const QString& text)
@@ -125,8 +150,9 @@ QByteArray MailMessage::recipientHeader(const QString& address)
     return "To: <"_ba + address.trimmed().toUtf8() + ">"_ba + Crlf;
 }
 
-std::optional<MailMessage> MailMessage::build(const MailContent& content, QString* error)
+std::optional<MailMessage> MailMessage::build(const MailContent& typed, QString* error)
 {
+    const MailContent content = typed.advertising ? advertised(typed) : typed;
     QList<QByteArray> attachments;
     for (const QString& path : content.attachments) {
         QFile file(path);

@@ -15,6 +15,12 @@ struct MailContent
     QString body;
     bool html = true;
     QStringList attachments; // file paths
+    // Advertising mail says so at the start of the subject and ends with who sends it and how to refuse
+    // further mail (a reply to the sender's address).
+    bool advertising = false;
+    QString businessName;
+    QString businessAddress;
+    QString businessTel;
 };
 
 // One campaign's message in MIME form, built once and shared by every recipient: only the To header is

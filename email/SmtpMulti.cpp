@@ -49,6 +49,7 @@ struct SmtpMulti::Worker
     std::thread thread;
     std::mutex mutex;
     std::deque<Command> commands;
+    curl_slist* resolve = nullptr;
 
     void post(std::function<void()> f) { QMetaObject::invokeMethod(q, std::move(f), Qt::QueuedConnection); }
     void push(Command c)
@@ -256,6 +257,7 @@ SmtpMulti::Worker::~Worker()
             curl_easy_cleanup(s.easy);
         curl_slist_free_all(s.rcpt);
     }
+    curl_slist_free_all(resolve);
 }
 
 SmtpMulti::SmtpMulti(QObject* parent) : QObject(parent) {}
@@ -300,6 +302,11 @@ bool SmtpMulti::open(const SmtpAccount& account, std::shared_ptr<const MailMessa
     const QByteArray from = "<"_ba + w->message->senderAddress().toUtf8() + ">"_ba;
     // A password goes only over an encrypted connection; on this machine a server without STARTTLS may do.
     const long useSsl = account.server.requiresTls() ? CURLUSESSL_ALL : CURLUSESSL_TRY;
+    if (!account.resolveTo.isEmpty()) {
+        const QByteArray entry = account.server.host.toUtf8() + ':' +
+                                 QByteArray::number(account.server.port) + ':' + account.resolveTo.toUtf8();
+        w->resolve = curl_slist_append(nullptr, entry.constData());
+    }
     for (int i = 0; i < Connections; ++i) {
         Slot& s = w->slots[i];
         s.index = i;
@@ -325,6 +332,8 @@ bool SmtpMulti::open(const SmtpAccount& account, std::shared_ptr<const MailMessa
         curl_easy_setopt(s.easy, CURLOPT_ERRORBUFFER, s.errorBuffer);
         curl_easy_setopt(s.easy, CURLOPT_PRIVATE, &s);
         curl_easy_setopt(s.easy, CURLOPT_CONNECTTIMEOUT, 200L);
+        if (w->resolve)
+            curl_easy_setopt(s.easy, CURLOPT_RESOLVE, w->resolve);
         // A server that stops answering ends the transfer after the same time.
         curl_easy_setopt(s.easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
         curl_easy_setopt(s.easy, CURLOPT_LOW_SPEED_TIME, 200L);

@@ -14,6 +14,9 @@ struct SmtpAccount
     SmtpServer server;
     QString user;
     QString password;
+    // Tests: the address the server's name stands for ("127.0.0.1"), so a named server is reached on
+    // loopback.
+    QString resolveTo;
 };
 
 // The SMTP side of a campaign: up to `Connections` transfers at once on one libcurl multi handle, run on a

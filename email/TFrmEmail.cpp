@@ -301,7 +301,18 @@ void TFrmEmail::btnSendClick()
     content.html = m_cbFormat->currentText() == u"HTML"_s;
     for (int i = 0; i < m_lstAttach->count(); ++i)
         content.attachments << m_lstAttach->item(i)->text();
-    const MailCampaign::Account account{m_edServer->text(), m_edUserId->text(), m_edPassword->text()};
+    content.advertising = m_chkAdvert->isChecked();
+    if (content.advertising && !Dm->DbUser->isEmpty()) {
+        Dm->DbUser->first();
+        const auto text = [](TTable* t, const QString& field) {
+            return t->field(field).asString().trimmed();
+        };
+        content.businessName = text(Dm->DbUser, u"Sangho"_s);
+        content.businessAddress =
+            QStringList{text(Dm->DbUser, u"Juso1"_s), text(Dm->DbUser, u"Juso2"_s)}.join(u' ').trimmed();
+        content.businessTel = text(Dm->DbUser, u"Tel"_s);
+    }
+    const MailCampaign::Account account{m_edServer->text(), m_edUserId->text(), m_edPassword->text(), {}};
     if (!m_campaign->start(queue, account, content))
         return;
     m_btnSend->setEnabled(false);

@@ -8,7 +8,9 @@
 #include "TFrmEmail.h"
 #include "TestDataModule.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -149,6 +151,12 @@ private Q_SLOTS:
         QVERIFY(showActive(&frm));
         child<QPushButton>(&frm, u"btnReadList"_s)->click();
         fillAccount(frm, server);
+        // Advertising mail names the business of the 사용자 정보 row.
+        data->dm->DbUser->append();
+        data->dm->DbUser->field(u"Sangho"_s).setAsString(u"드리바나 골프"_s);
+        data->dm->DbUser->field(u"Juso1"_s).setAsString(u"서울시 강남구"_s);
+        data->dm->DbUser->post();
+        child<QCheckBox>(&frm, u"chkAdvert"_s)->setChecked(true);
         child<QPushButton>(&frm, u"btnSend"_s)->click();
         QVERIFY(!child<QPushButton>(&frm, u"btnSend"_s)->isEnabled());
         auto* lines = child<QTableWidget>(&frm, u"lvConnections"_s);
@@ -167,6 +175,15 @@ private Q_SLOTS:
         }
         QVERIFY(child<QPlainTextEdit>(&frm, u"mmLog"_s)->toPlainText().contains(u"< 250"_s));
         QCOMPARE(server.messages(), 2);
+        const QJsonObject m = server.readBack(1);
+        QCOMPARE(m.value(u"subject"_s).toString(), u"(광고) 안내"_s);
+        QVERIFY(m.value(u"parts"_s)
+                    .toArray()
+                    .at(0)
+                    .toObject()
+                    .value(u"text"_s)
+                    .toString()
+                    .contains(u"드리바나 골프\r\n주소: 서울시 강남구\r\n"_s));
     }
 
     // "중지" in the middle: the end says so and the addresses not sent stay checked for the next campaign.

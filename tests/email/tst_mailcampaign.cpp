@@ -34,7 +34,7 @@ class TestMailCampaign : public QObject
     }
     static MailCampaign::Account account(const SmtpTestServer& server, const QString& password = u"secret"_s)
     {
-        return {server.address(), u"desk"_s, password};
+        return {server.address(), u"desk"_s, password, {}};
     }
     // Runs a campaign to its end and collects what it reported.
     struct Run
@@ -105,9 +105,9 @@ private Q_SLOTS:
     void checksBeforeSending()
     {
         MailCampaign campaign;
-        const MailCampaign::Account ok{u"127.0.0.1:1"_s, u"desk"_s, u"pw"_s};
+        const MailCampaign::Account ok{u"127.0.0.1:1"_s, u"desk"_s, u"pw"_s, {}};
         QVERIFY(!campaign.start({}, {}, {}));
-        QVERIFY(!campaign.start({u"a@b.cd"_s}, {u"127.0.0.1:1"_s, u"desk"_s, {}}, content()));
+        QVERIFY(!campaign.start({u"a@b.cd"_s}, {u"127.0.0.1:1"_s, u"desk"_s, {}, {}}, content()));
         MailContent noSender = content();
         noSender.senderAddress.clear();
         QVERIFY(!campaign.start({u"a@b.cd"_s}, ok, noSender));
@@ -163,7 +163,7 @@ private Q_SLOTS:
         QVERIFY(server.port());
         MailCampaign campaign;
         const Run r =
-            runToEnd(campaign, memberAddresses(25), {server.address(), u"desk"_s, u"pw"_s}, content());
+            runToEnd(campaign, memberAddresses(25), {server.address(), u"desk"_s, u"pw"_s, {}}, content());
         QCOMPARE(r.ends, QList<MailCampaign::End>{MailCampaign::End::Done});
         QCOMPARE(r.failed.size(), 2);
         QVERIFY(r.failed.contains(
@@ -233,13 +233,52 @@ private Q_SLOTS:
         }
     }
 
+    // A server away from this machine gets the password only over encryption: one without STARTTLS is
+    // refused before anything is sent; one with STARTTLS and a trusted certificate takes the campaign.
+    // (Its name is pinned to 127.0.0.1, so nothing leaves the machine.)
+    void awayServerNeedsEncryption_data()
+    {
+        QTest::addColumn<bool>("tls");
+        QTest::newRow("no STARTTLS: refused") << false;
+        QTest::newRow("STARTTLS: delivered") << true;
+    }
+    void awayServerNeedsEncryption()
+    {
+        QFETCH(bool, tls);
+        QVERIFY(makeCertificate(folder->path()));
+        TIniFile(ProgramFolder::file(u"Install.ini"_s))
+            .writeString(u"Download"_s, u"CaFile"_s, u"cert.pem"_s);
+        QStringList options{u"--password"_s, u"secret"_s};
+        if (tls)
+            options << u"--tls"_s << folder->file(u"cert.pem"_s) << folder->file(u"key.pem"_s);
+        SmtpTestServer server(options);
+        QVERIFY(server.port());
+        MailCampaign campaign;
+        QStringList log;
+        connect(&campaign, &MailCampaign::logMessage, this, [&](const QString& l) { log << l; });
+        const MailCampaign::Account away{u"mail.range.test:"_s + QString::number(server.port()), u"desk"_s,
+                                         u"secret"_s, u"127.0.0.1"_s};
+        const Run r = runToEnd(campaign, memberAddresses(4), away, content());
+        if (tls) {
+            QCOMPARE(r.ends, QList<MailCampaign::End>{MailCampaign::End::Done});
+            QCOMPARE(server.messages(), 4);
+            return;
+        }
+        QCOMPARE(r.ends, QList<MailCampaign::End>{MailCampaign::End::Failed});
+        QCOMPARE(server.messages(), 0);
+        QCOMPARE(Dialogs::shownTexts(),
+                 QStringList{u"SMTP 서버가 암호화 연결(STARTTLS)을 제공하지 않아 보내지 않았습니다.\r\n"_s
+                             u"암호화를 지원하는 서버나 smtps:// 주소를 입력하세요."_s});
+        QVERIFY(!log.join(u'\n').contains(u"> AUTH"_s));
+    }
+
     // "중지" aborts at once: what was not sent stays unsent and nothing more reaches the server.
     void stopInTheMiddle()
     {
         SmtpTestServer server({u"--delay"_s, u"0.3"_s});
         QVERIFY(server.port());
         MailCampaign campaign;
-        const Run r = runToEnd(campaign, memberAddresses(45), {server.address(), u"desk"_s, u"pw"_s},
+        const Run r = runToEnd(campaign, memberAddresses(45), {server.address(), u"desk"_s, u"pw"_s, {}},
                                content(), [](MailCampaign& c) { c.stop(); });
         QCOMPARE(r.ends, QList<MailCampaign::End>{MailCampaign::End::Stopped});
         QVERIFY2(r.sent.size() < 45, QByteArray::number(r.sent.size()));
@@ -251,9 +290,38 @@ private Q_SLOTS:
         QTRY_COMPARE(server.stat("open"), 0);
         QCOMPARE(server.messages(), delivered);
         // A new campaign can follow on the same object.
-        const Run again =
-            runToEnd(campaign, {u"late@range.example"_s}, {server.address(), u"desk"_s, u"pw"_s}, content());
+        const Run again = runToEnd(campaign, {u"late@range.example"_s},
+                                   {server.address(), u"desk"_s, u"pw"_s, {}}, content());
         QCOMPARE(again.ends, QList<MailCampaign::End>{MailCampaign::End::Done});
+    }
+
+    // Advertising mail: "(광고)" before the subject, the business and the way to refuse at the end of the
+    // body; refused to start without the business name.
+    void advertising()
+    {
+        SmtpTestServer server;
+        QVERIFY(server.port());
+        MailContent c = content();
+        c.html = false;
+        c.body = u"이번 달 특가 안내입니다."_s;
+        c.advertising = true;
+        MailCampaign campaign;
+        QVERIFY(!campaign.start({u"kim@range.kr"_s}, {server.address(), u"desk"_s, u"pw"_s, {}}, c));
+        QCOMPARE(
+            Dialogs::shownTexts(),
+            QStringList{
+                u"광고 메일에는 상호와 주소가 필요합니다.\r\n사용자 정보에 상호와 주소를 입력하세요."_s});
+        c.businessName = u"드리바나 골프연습장"_s;
+        c.businessAddress = u"서울시 강남구 연습로 1"_s;
+        c.businessTel = u"02-123-4567"_s;
+        const Run r = runToEnd(campaign, {u"kim@range.kr"_s}, {server.address(), u"desk"_s, u"pw"_s, {}}, c);
+        QCOMPARE(r.ends, QList<MailCampaign::End>{MailCampaign::End::Done});
+        const QJsonObject m = server.readBack(1);
+        QCOMPARE(m.value(u"subject"_s).toString(), u"(광고) 12월 레슨 안내"_s);
+        QCOMPARE(m.value(u"parts"_s).toArray().at(0).toObject().value(u"text"_s).toString(),
+                 u"이번 달 특가 안내입니다.\r\n\r\n드리바나 골프연습장\r\n주소: 서울시 강남구 연습로 1\r\n"
+                 "전화: 02-123-4567\r\n더 이상 메일을 받지 않으시려면 desk@range.example 로 \"수신거부\"라고 "
+                 "회신해 주세요."_s);
     }
 
     // The delivered message as Python's email package reads it: subject, names, body charset and attachment
@@ -287,7 +355,7 @@ private Q_SLOTS:
         c.attachments << attachment;
         MailCampaign campaign;
         const Run r =
-            runToEnd(campaign, {u"kim_golf.1@my-range.kr"_s}, {server.address(), u"desk"_s, u"pw"_s}, c);
+            runToEnd(campaign, {u"kim_golf.1@my-range.kr"_s}, {server.address(), u"desk"_s, u"pw"_s, {}}, c);
         QCOMPARE(r.ends, QList<MailCampaign::End>{MailCampaign::End::Done});
         QCOMPARE(server.messages(), 1);
 
