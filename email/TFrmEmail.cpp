@@ -79,6 +79,7 @@ TFrmEmail::TFrmEmail(QWidget* parent) : QDialog(parent), m_campaign(new MailCamp
                             "수신을 거부한 회원에게는 보내지 않습니다."_s);
     m_mmBody = new QPlainTextEdit(this);
     m_mmBody->setObjectName(u"mmBody"_s);
+    m_mmBody->setTabChangesFocus(true);
     m_lstAttach = new QListWidget(this);
     m_lstAttach->setObjectName(u"lstAttach"_s);
     m_lstAttach->setMaximumHeight(4 * m_lstAttach->fontMetrics().height() + 8);
@@ -116,6 +117,7 @@ TFrmEmail::TFrmEmail(QWidget* parent) : QDialog(parent), m_campaign(new MailCamp
     m_sgList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_sgList->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_sgList->horizontalHeader()->setStretchLastSection(true);
+    m_sgList->setHorizontalHeaderLabels({u"순번"_s, u"선택"_s, u"성명"_s, u"이메일"_s});
     auto* btnAll = button(listPage, u"모두선택"_s, u"btnSelectAll"_s);
     auto* btnNone = button(listPage, u"선택해제"_s, u"btnSelectNone"_s);
     auto* btnRead = button(listPage, u"명단 읽기"_s, u"btnReadList"_s);
