@@ -1,6 +1,6 @@
 #include "SmtpMulti.h"
 
-#include "MailCurl.h"
+#include "Curl.h"
 #include "MailMessage.h"
 
 #include <QMetaObject>
@@ -287,7 +287,7 @@ bool SmtpMulti::open(const SmtpAccount& account, std::shared_ptr<const MailMessa
     auto w = std::make_unique<Worker>();
     w->q = this;
     w->message = std::move(message);
-    MailCurl::globalInit();
+    Curl::globalInit();
     w->multi = curl_multi_init();
     if (!w->multi) {
         if (error)
@@ -317,7 +317,7 @@ bool SmtpMulti::open(const SmtpAccount& account, std::shared_ptr<const MailMessa
                 *error = u"메일 발송을 시작할 수 없습니다."_s;
             return false;
         }
-        MailCurl::setUp(s.easy);
+        Curl::setUp(s.easy, "smtp,smtps");
         curl_easy_setopt(s.easy, CURLOPT_URL, url.constData());
         curl_easy_setopt(s.easy, CURLOPT_USE_SSL, useSsl);
         curl_easy_setopt(s.easy, CURLOPT_USERNAME, user.constData());

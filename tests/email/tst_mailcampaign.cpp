@@ -215,7 +215,7 @@ private Q_SLOTS:
         QVERIFY(makeCertificate(folder->path()));
         if (caFile)
             TIniFile(ProgramFolder::file(u"Install.ini"_s))
-                .writeString(u"Download"_s, u"CaFile"_s, u"cert.pem"_s);
+                .writeString(u"Download"_s, u"CaFile"_s, folder->file(u"cert.pem"_s));
         SmtpTestServer server({u"--password"_s, u"secret"_s, u"--tls"_s, folder->file(u"cert.pem"_s),
                                folder->file(u"key.pem"_s)});
         QVERIFY(server.port());
@@ -247,7 +247,7 @@ private Q_SLOTS:
         QFETCH(bool, tls);
         QVERIFY(makeCertificate(folder->path()));
         TIniFile(ProgramFolder::file(u"Install.ini"_s))
-            .writeString(u"Download"_s, u"CaFile"_s, u"cert.pem"_s);
+            .writeString(u"Download"_s, u"CaFile"_s, folder->file(u"cert.pem"_s));
         QStringList options{u"--password"_s, u"secret"_s};
         if (tls)
             options << u"--tls"_s << folder->file(u"cert.pem"_s) << folder->file(u"key.pem"_s);
