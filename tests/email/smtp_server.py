@@ -8,6 +8,7 @@ made, most connections open at once, messages kept. Prints "PORT n" once it list
   --drop ADDR        a message to ADDR loses its connection in the middle of DATA
   --delay SECONDS    each message waits this long before it is accepted
   --tls CERT KEY     STARTTLS is offered and required before AUTH
+  --discard          messages are counted, not kept (for the speed measurement)
 """
 import argparse
 import asyncio
@@ -42,9 +43,10 @@ class Handler:
         if args.delay:
             await asyncio.sleep(args.delay)
         stats["messages"] += 1
-        path = os.path.join(args.maildir, "%d.eml" % stats["messages"])
-        with open(path, "wb") as f:
-            f.write(envelope.content)
+        if not args.discard:
+            path = os.path.join(args.maildir, "%d.eml" % stats["messages"])
+            with open(path, "wb") as f:
+                f.write(envelope.content)
         save_stats()
         return "250 Message accepted"
 
@@ -97,6 +99,7 @@ def main():
     p.add_argument("--password")
     p.add_argument("--delay", type=float, default=0)
     p.add_argument("--tls", nargs=2)
+    p.add_argument("--discard", action="store_true")
     args = p.parse_args()
     save_stats()
     probe = socket.socket()
