@@ -37,6 +37,7 @@
 #include "TFrmAnalyze.h"
 #include "TFrmDansunPay.h"
 #include "TFrmDayIn.h"
+#include "TFrmEmail.h"
 #include "TFrmInpay.h"
 #include "TFrmManRaca.h"
 #include "TFrmSangPum.h"
@@ -187,6 +188,10 @@ void installMainCommands(TFrmMain& main)
     TFrmAnalyze::Hooks reportHooks;
     reportHooks.editMember = [](QWidget* parent) {
         TFrmGoInput frm(parent);
+        frm.exec();
+    };
+    reportHooks.sendMail = [](QWidget* parent) {
+        TFrmEmail frm(parent);
         frm.exec();
     };
     TFrmAnalyze::setHooks(reportHooks);

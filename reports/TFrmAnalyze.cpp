@@ -184,14 +184,15 @@ TFrmAnalyze::TFrmAnalyze(const ReportRequest& request, QWidget* parent) : QDialo
     message->addAction(u"슈어엠 문자 보내기"_s);
     message->addAction(u"크로샷  메세지 보내기"_s);
     m_actMessage = message->menuAction();
-    m_actMail = m_menu->addAction(u"이메일 발송"_s);
+    m_actMail = m_menu->addAction(u"이메일 발송"_s, this, &TFrmAnalyze::mailSend);
     m_actLabel = m_menu->addAction(u"우편라벨 인쇄"_s, this, &TFrmAnalyze::labelPrint);
-    // Messages and e-mail come with the messaging screens.
+    // Messages come with the messaging screens.
     m_actMessage->setEnabled(false);
     m_actMail->setEnabled(false);
     m_btnMessage->setEnabled(false);
     connect(m_grid, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         m_actLabel->setEnabled(hasRecipients());
+        m_actMail->setEnabled(hasRecipients() && hooks().sendMail);
         m_menu->popup(m_grid->viewport()->mapToGlobal(at));
     });
 
@@ -364,6 +365,25 @@ void TFrmAnalyze::labelPrint()
     }
     TFrmLabelPrint frm(this);
     frm.exec();
+}
+
+void TFrmAnalyze::mailSend()
+{
+    if (!hooks().sendMail)
+        return;
+    try {
+        if (!ReportRunner::buildRecipients(*Dm, m_request) || !Dm->DmQuery->active() ||
+            Dm->DmQuery->isEmpty())
+            return;
+    } catch (const EngineError& e) {
+        Dialogs::message(e.message());
+        return;
+    }
+    if (Dm->DmQuery->fieldIndex(u"Email"_s) < 0) {
+        Dialogs::message(u"이 명단에는 이메일 주소가 없어 메일을 보낼 수 없습니다."_s);
+        return;
+    }
+    hooks().sendMail(this);
 }
 
 QList<int> TFrmAnalyze::visibleFields() const

@@ -23,10 +23,12 @@ class TFrmAnalyze : public QDialog
 {
     Q_OBJECT
 public:
-    // What the viewer reaches outside the reports: the member input on the current member (report 101).
+    // What the viewer reaches outside the reports: the member input on the current member (report 101), the
+    // e-mail campaign over the recipient list in DmQuery.
     struct Hooks
     {
         std::function<void(QWidget* parent)> editMember;
+        std::function<void(QWidget* parent)> sendMail;
     };
     static void setHooks(Hooks hooks);
 
@@ -49,6 +51,7 @@ public:
     void hideColumn();
     void showColumns();
     void labelPrint(); // "우편라벨 인쇄"
+    void mailSend();   // "이메일 발송"
     // "저장" once the file name and type are chosen: every row, the grid's visible columns in their order.
     bool saveTo(const QString& typedName, Exporter::Type type);
     QList<int> visibleFields() const;

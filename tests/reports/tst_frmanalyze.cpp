@@ -152,8 +152,9 @@ private Q_SLOTS:
     void ctrlEnterOpensTheMember()
     {
         QStringList opened;
-        TFrmAnalyze::setHooks(
-            {[this, &opened](QWidget*) { opened << dm->DbGomast->field(u"Name"_s).asString(); }});
+        TFrmAnalyze::Hooks h;
+        h.editMember = [this, &opened](QWidget*) { opened << dm->DbGomast->field(u"Name"_s).asString(); };
+        TFrmAnalyze::setHooks(h);
         auto v = open(101, u"회원 등록 현황"_s);
         QVERIFY(showActive(v.get()));
         setCurrent(v.get(), 2, u"성명"_s);
@@ -264,6 +265,39 @@ private Q_SLOTS:
         QCOMPARE(shown, 0);
         QCOMPARE(Dialogs::shownTexts(),
                  QStringList{u"이 명단에는 주소가 없어 우편라벨을 인쇄할 수 없습니다."_s});
+    }
+
+    // "이메일 발송" hands the recipient list to the e-mail screen; a list without addresses (205) is refused.
+    void mailGetsTheRecipientList()
+    {
+        dm->Database.exec(u"UPDATE Gomast SET Dmyn = '발송함' WHERE Gono <> '2'"_s);
+        int rows = -1;
+        TFrmAnalyze::Hooks h;
+        h.sendMail = [&rows](QWidget*) { rows = Dm->DmQuery->active() ? Dm->DmQuery->recordCount() : -1; };
+        TFrmAnalyze::setHooks(h);
+        auto v = open(101, u"회원 등록 현황"_s);
+        QVERIFY(v);
+        v->mailSend();
+        QCOMPARE(rows, 3);
+        v.reset();
+
+        rows = -1;
+        dm->Database.exec(
+            u"INSERT INTO Registry (Gono, Name, GDate, ProgramCode, ProgramName) VALUES ('1', '가', "
+            "'2026-01-10', '0001', '골프')"_s);
+        ReportRequest r;
+        r.number = 205;
+        r.sDate = u"2026-01-01"_s;
+        r.eDate = u"2026-01-31"_s;
+        r.programCode = u"0001"_s;
+        TFrmAnalyze programs(r);
+        programs.setReportTitle(u"프로그램별  등록회원 현황"_s);
+        QVERIFY(programs.runReport());
+        Dialogs::clearShown();
+        programs.mailSend();
+        QCOMPARE(rows, -1);
+        QCOMPARE(Dialogs::shownTexts(),
+                 QStringList{u"이 명단에는 이메일 주소가 없어 메일을 보낼 수 없습니다."_s});
     }
 
     // "출력" of a result of more than ten thousand rows asks first, No being the default; a smaller one
