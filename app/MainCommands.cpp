@@ -24,6 +24,7 @@
 
 #include "TFrmBackup.h"
 #include "TFrmBirthDayCalcu.h"
+#include "TFrmImportOld.h"
 #include "TFrmMain.h"
 #include "TFrmRestore.h"
 #include "TFrmSetup.h"
@@ -180,6 +181,7 @@ void installMainCommands(TFrmMain& main)
     main.setCommand(u"User"_s, screen<TFrmUser>());
     main.setCommand(u"Backup"_s, screen<TFrmBackup>());
     main.setCommand(u"Restore"_s, screen<TFrmRestore>());
+    main.setCommand(u"ImportOld"_s, screen<TFrmImportOld>());
     main.setCommand(u"BirthDayCalcu"_s, screen<TFrmBirthDayCalcu>());
     main.setCommand(u"Zipcode"_s, screen<TFrmZipcode>());
     main.setCommand(u"Ticket"_s, screen<TFrmTicket>());

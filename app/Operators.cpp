@@ -5,8 +5,7 @@
 #include "Dm.h"
 #include "EngineError.h"
 #include "InstallSettings.h"
-
-#include <sodium.h>
+#include "PasswordHash.h"
 
 using namespace Qt::StringLiterals;
 
@@ -15,25 +14,6 @@ namespace {
 const QString kName = u"dName"_s;
 const QString kPasswd = u"Passwd"_s;
 const QString kLevel = u"Level"_s;
-
-bool sodiumReady()
-{
-    static const bool ready = sodium_init() >= 0;
-    return ready;
-}
-
-// Rows brought over from older installations: compared in constant time for equal lengths.
-bool plainMatches(const QByteArray& stored, const QByteArray& typed)
-{
-    return stored.size() == typed.size() &&
-           sodium_memcmp(stored.constData(), typed.constData(), size_t(stored.size())) == 0;
-}
-
-bool needsRehash(const QByteArray& stored)
-{
-    return crypto_pwhash_str_needs_rehash(stored.constData(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0;
-}
 
 // The stored name of the current row, not the one being typed over it.
 QString storedName(TTable& users)
@@ -47,30 +27,17 @@ QString storedName(TTable& users)
 
 QString Operators::hashPassword(const QString& password)
 {
-    const QByteArray utf8 = password.toUtf8();
-    char out[crypto_pwhash_STRBYTES];
-    if (!sodiumReady() ||
-        crypto_pwhash_str(out, utf8.constData(), quint64(utf8.size()), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
-        throw EngineError(u"비밀번호를 저장할 수 없습니다."_s);
-    return QString::fromLatin1(out);
+    return PasswordHash::make(password);
 }
 
 bool Operators::isPasswordHash(const QString& stored)
 {
-    return stored.startsWith(u"$argon2id$"_s);
+    return PasswordHash::isHash(stored);
 }
 
 bool Operators::passwordMatches(const QString& stored, const QString& typed)
 {
-    if (stored.isEmpty())
-        return typed.isEmpty();
-    const QByteArray typedUtf8 = typed.toUtf8();
-    if (!isPasswordHash(stored))
-        return plainMatches(stored.toUtf8(), typedUtf8);
-    const QByteArray hash = stored.toLatin1();
-    return sodiumReady() &&
-           crypto_pwhash_str_verify(hash.constData(), typedUtf8.constData(), quint64(typedUtf8.size())) == 0;
+    return PasswordHash::matches(stored, typed);
 }
 
 void Operators::ensureMaster(TDm& dm)
@@ -115,7 +82,7 @@ Operators::LoginResult Operators::logIn(TDm& dm, const QString& name, const QStr
         return LoginResult::WrongPassword;
     const QString level = users.field(kLevel).asString();
 
-    if (!stored.isEmpty() && (!isPasswordHash(stored) || needsRehash(stored.toLatin1()))) {
+    if (!stored.isEmpty() && (!isPasswordHash(stored) || PasswordHash::needsRehash(stored))) {
         // Bring the row up to the current hash now that the password is known; a failure here must not
         // keep the operator out, the old form still works next time.
         try {

@@ -2,6 +2,7 @@
 
 #include "ArchiveNames.h"
 #include "Database.h"
+#include "StagedSwap.h"
 #include "ZipReader.h"
 
 #include <QDir>
@@ -13,40 +14,12 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <filesystem>
 #include <limits>
-#include <system_error>
 #include <utility>
-#include <vector>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-std::filesystem::path fsPath(const QString& path)
-{
-#ifdef Q_OS_WIN
-    return std::filesystem::path(path.toStdWString());
-#else
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
-#endif
-}
-
-// A plain rename: atomic on one file system, and it moves a link itself rather than what it points at.
-bool renamePath(const QString& from, const QString& to, QString* error)
-{
-    std::error_code code;
-    std::filesystem::rename(fsPath(from), fsPath(to), code);
-    if (code && error)
-        *error = u"%1 → %2: %3"_s.arg(from, to, QString::fromLocal8Bit(code.message()));
-    return !code;
-}
-
-bool existsOrLink(const QString& path)
-{
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
-}
 
 int percent(qint64 part, qint64 whole)
 {
@@ -320,63 +293,33 @@ RestoreResult RestoreJob::run()
                               error.trimmed())));
         }
     }
-    if (!data.exists() && !QDir().mkpath(data.path()))
-        return failed(QDir::toNativeSeparators(data.path()));
-    for (const Planned& planned : std::as_const(plan)) {
-        const QFileInfo live(data.filePath(planned.name));
-        if (live.isDir() && !live.isSymLink())
-            return failed(u"자료 폴더에 같은 이름의 폴더가 있습니다 : %1"_s.arg(planned.name));
-    }
-
-    // 4. Into place. Each step is a rename, and every replaced file goes aside first, so a failure midway
-    // can be undone step by step and a crash leaves whole files.
-    if (m_hooks.closeTables)
-        m_hooks.closeTables();
-    const QDir aside(staging.filePath(u".replaced"_s));
-    QString moveError;
-    std::vector<std::pair<QString, QString>> done; // renames made, to undo in reverse on failure
-    auto move = [&](const QString& from, const QString& to) {
-        if (!renamePath(from, to, &moveError))
-            return false;
-        done.emplace_back(from, to);
-        return true;
-    };
-    auto putAside = [&](const QString& name) {
-        const QString live = data.filePath(name);
-        return !existsOrLink(live) || move(live, aside.filePath(name));
-    };
-    bool moved = QDir().mkpath(aside.path());
-    if (!moved)
-        moveError = aside.path();
-    for (const Planned& planned : std::as_const(plan)) {
-        if (!moved)
-            break;
-        if (planned.database) {
-            // The old database's WAL or journal would be replayed into the restored file and corrupt it.
-            const QStringList sides = TDatabase::sideFiles(planned.name);
-            for (const QString& side : sides)
-                moved = moved && putAside(side);
-        }
-        moved = moved && putAside(planned.name) && move(planned.staged, data.filePath(planned.name));
-    }
-    if (!moved) {
-        bool undone = true;
-        for (auto it = done.rbegin(); it != done.rend(); ++it)
-            undone = renamePath(it->second, it->first, nullptr) && undone;
-        const bool reopened = !m_hooks.openTables || m_hooks.openTables();
-        if (!reopened)
-            return finish(RestoreResult::Outcome::ReopenFailed, unusableMessage());
+    // 4. Into place.
+    QList<StagedSwap::File> files;
+    for (const Planned& planned : std::as_const(plan))
+        files.append({planned.name, planned.staged, planned.database});
+    const StagedSwap::Result swapped =
+        StagedSwap::run(data.path(), staging.filePath(u".replaced"_s), files, m_hooks);
+    switch (swapped.outcome) {
+    case StagedSwap::Result::Outcome::Moved:
+        break;
+    case StagedSwap::Result::Outcome::ReopenFailed:
+        if (swapped.moved)
+            result.fileCount = int(plan.size());
+        return finish(RestoreResult::Outcome::ReopenFailed, unusableMessage());
+    case StagedSwap::Result::Outcome::NotStarted:
+        return failed(swapped.error);
+    case StagedSwap::Result::Outcome::Failed: {
         const QString message =
-            undone ? u"복구한 파일을 자료 폴더로 옮기지 못해 기존 자료로 되돌렸습니다.\r\r%1"_s.arg(moveError)
-                   : u"복구한 파일을 자료 폴더로 옮기지 못했고, 기존 자료로 모두 되돌리지도 "
-                     u"못했습니다.\r\r%1\r\r"
-                     u"복구 전 자료는 %2 에 있습니다."_s.arg(moveError,
-                                                             QDir::toNativeSeparators(made.archivePath));
+            swapped.undone ? u"복구한 파일을 자료 폴더로 옮기지 못해 기존 자료로 되돌렸습니다.\r\r%1"_s.arg(
+                                 swapped.error)
+                           : u"복구한 파일을 자료 폴더로 옮기지 못했고, 기존 자료로 모두 되돌리지도 "
+                             u"못했습니다.\r\r%1\r\r"
+                             u"복구 전 자료는 %2 에 있습니다."_s.arg(
+                                 swapped.error, QDir::toNativeSeparators(made.archivePath));
         return finish(RestoreResult::Outcome::Failed, message);
+    }
     }
 
     result.fileCount = int(plan.size());
-    if (m_hooks.openTables && !m_hooks.openTables())
-        return finish(RestoreResult::Outcome::ReopenFailed, unusableMessage());
     return finish(RestoreResult::Outcome::Restored, doneMessage(result.fileCount));
 }

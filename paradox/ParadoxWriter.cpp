@@ -200,6 +200,11 @@ bool ParadoxWriter::append(const QList<QVariant>& values)
         case T::Graphic:
         case T::Bytes:
             texts[i] = v.typeId() == QMetaType::QByteArray ? v.toByteArray() : Cp949::encode(v.toString());
+            // pxlib writes past its record for a value wider than a fixed field.
+            if ((type == T::Alpha || type == T::Bytes) && texts[i].size() > m_fields.at(i).size) {
+                m_error = u"%1 필드보다 긴 값입니다."_s.arg(m_fields.at(i).name);
+                return false;
+            }
             c.value.str.val = texts[i].data();
             c.value.str.len = static_cast<int>(texts[i].size());
             break;

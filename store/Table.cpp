@@ -644,6 +644,25 @@ void TTable::post()
     }
 }
 
+void TTable::insertRow(const QVariantList& values)
+{
+    if (m_insertRowSql.isEmpty()) {
+        QStringList cols;
+        QStringList marks;
+        for (const FieldDef& f : std::as_const(m_fields)) {
+            cols << quoted(f.name);
+            marks << u"?"_s;
+        }
+        m_insertRowSql = u"INSERT INTO "_s + quoted(m_def->name) + u" ("_s + cols.join(u", "_s) +
+                         u") VALUES ("_s + marks.join(u", "_s) + u')';
+    }
+    QVariantList stored;
+    stored.reserve(m_fields.size());
+    for (int i = 0; i < m_fields.size(); ++i)
+        stored << normalized(i, i < values.size() ? values[i] : QVariant());
+    execCached(m_insertRowSql, stored).finish();
+}
+
 void TTable::cancel()
 {
     if (state() != State::Edit && state() != State::Insert)

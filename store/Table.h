@@ -47,6 +47,10 @@ public:
     // The key (the row number field, or rowid) of the row the last post wrote, -1 before any. After a post
     // the current row is that row only while it is among the rows shown: a filter may leave it out.
     qint64 postedKey() const { return m_postedKey; }
+    // A bulk load (the import of an older installation): writes one whole row as given, row number
+    // included, with the values prepared for storing as post() prepares them. Past the cursor: the
+    // component's rows are not read anew, and it need not be open. Throws EngineError.
+    void insertRow(const QVariantList& values);
     void cancel();
     void remove();
     void emptyTable();
@@ -161,4 +165,5 @@ private:
     std::unordered_map<QString, std::unique_ptr<QSqlQuery>> m_statements;
     QVariantList m_buffer;
     QVariantList m_original;
+    QString m_insertRowSql;
 };

@@ -132,6 +132,17 @@ private Q_SLOTS:
         QCOMPARE(row.at(0).toString(), memo);
     }
 
+    // A value wider than its field would be written past the record: the writer refuses it.
+    void writerRefusesAValueWiderThanItsField()
+    {
+        QTemporaryDir dir;
+        ParadoxWriter w;
+        QVERIFY(w.create(dir.filePath(u"Gomast.DB"_s), {{u"Name"_s, FT::Alpha, 4}}));
+        QVERIFY(w.append({u"홍길"_s}));
+        QVERIFY(!w.append({u"홍길동"_s}));
+        QVERIFY(w.errorString().contains(u"Name"_s));
+    }
+
     void refusesWhatIsNotATable()
     {
         QTemporaryDir dir;
