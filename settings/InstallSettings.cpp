@@ -3,6 +3,8 @@
 #include "IniFile.h"
 #include "ProgramFolder.h"
 
+#include <QDir>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -12,6 +14,8 @@ QString builtIn(const QString& section, const QString& key)
 {
     if (section == u"Operators"_s && key == u"MasterPassword"_s)
         return u"1234"_s;
+    if (section == u"Security"_s && key == u"KeyFile"_s)
+        return u"Drivana.key"_s;
     if (section == u"SalesInfo"_s) {
         if (key == u"Home"_s)
             return u"https://www.drivana.example"_s;
@@ -41,6 +45,13 @@ QString InstallSettings::masterPassword()
 QString InstallSettings::timeServer()
 {
     return read(u"Time"_s, u"Server"_s).trimmed();
+}
+
+QString InstallSettings::residentKeyFile()
+{
+    const QString name = read(u"Security"_s, u"KeyFile"_s).trimmed();
+    return QDir(ProgramFolder::path())
+        .absoluteFilePath(name.isEmpty() ? builtIn(u"Security"_s, u"KeyFile"_s) : name);
 }
 
 QString InstallSettings::saleInfoDefault(const QString& key)
