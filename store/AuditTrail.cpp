@@ -82,7 +82,8 @@ QStringList AuditTrail::guardSql()
     return {u"CREATE TRIGGER IF NOT EXISTS AuditLog_NoUpdate BEFORE UPDATE ON AuditLog BEGIN "
             "SELECT RAISE(ABORT, '감사 기록은 바꿀 수 없습니다.'); END"_s,
             u"CREATE TRIGGER IF NOT EXISTS AuditLog_NoDelete BEFORE DELETE ON AuditLog WHEN NOT EXISTS "
-            "(SELECT 1 FROM AuditLog WHERE Action = '감사 기록 정리' AND RowKey > OLD.ADate) BEGIN "
+            "(SELECT 1 FROM AuditLog WHERE Action = '감사 기록 정리' AND RowKey > OLD.ADate AND Num > "
+            "OLD.Num) BEGIN "
             "SELECT RAISE(ABORT, '감사 기록은 지울 수 없습니다.'); END"_s};
 }
 
@@ -138,7 +139,8 @@ int AuditTrail::purgeBefore(TDatabase& db, const QDate& date)
     const int count = db.scalar(u"SELECT count(*) FROM AuditLog WHERE ADate < ?"_s, {day}).toInt();
     // The entry comes first: the file lets an entry go only under a recorded clean-up that covers it.
     record(db, Purged, TableName, day, u"%1 이전 %2건"_s.arg(day).arg(count));
-    db.exec(u"DELETE FROM AuditLog WHERE ADate < ?"_s, {day});
+    // Its own entry stays, whatever the date chosen.
+    db.exec(u"DELETE FROM AuditLog WHERE ADate < ? AND Num < (SELECT max(Num) FROM AuditLog)"_s, {day});
     tx.commit();
     return count;
 }

@@ -192,7 +192,7 @@ private Q_SLOTS:
 
         // The key is not in the archive: until a copy is confirmed, each backup says so.
         QCOMPARE(Dialogs::shownTexts(),
-                 asked + QStringList{u"2 개의 파일을 압축하였습니다."_s, KeyCopyReminder::question()});
+                 (asked + QStringList{u"2 개의 파일을 압축하였습니다."_s, KeyCopyReminder::question()}));
         QVERIFY(KeyCopyReminder::due());
         QCOMPARE(screen.findChild<QLineEdit*>(u"edPath"_s)->text(), QDir::toNativeSeparators(archive));
         QCOMPARE(screen.findChild<QLabel*>(u"lblImagePath"_s)->text(),

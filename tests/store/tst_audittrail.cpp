@@ -132,6 +132,16 @@ private Q_SLOTS:
         // A recorded clean-up covers only its own dates.
         QVERIFY_THROWS_EXCEPTION(EngineError, dm().Database.exec(u"DELETE FROM AuditLog"_s));
         QCOMPARE(entries().size(), 2);
+
+        // A date past today clears all before it but its own entry, and covers nothing written after it.
+        QCOMPARE(AuditTrail::purgeBefore(dm().Database, QDate(2027, 3, 3)), 2);
+        QCOMPARE(entries(), QStringList{u"마스터||AuditLog|2027-03-03|감사 기록 정리|2027-03-03 이전 2건"_s});
+        v.append();
+        v.field(u"Gono"_s).setAsString(u"000003"_s);
+        v.post();
+        QVERIFY_THROWS_EXCEPTION(
+            EngineError, dm().Database.exec(u"DELETE FROM AuditLog WHERE Action <> '감사 기록 정리'"_s));
+        QCOMPARE(entries().size(), 2);
     }
 };
 
