@@ -1,5 +1,7 @@
 #include "MainCommands.h"
 
+#include "AuditCommands.h"
+
 #include "CardReader.h"
 #include "Dialogs.h"
 #include "Dm.h"
@@ -197,7 +199,14 @@ void installMainCommands(TFrmMain& main)
         frm.exec();
     };
     TFrmAnalyze::setHooks(reportHooks);
-    main.setReportRunner([](int report, QWidget* parent) { TFrmAnalyze::RunReport(report, parent); });
+    main.setReportRunner([](int report, QWidget* parent) {
+        if (report == AuditCommands::AuditReport && !AuditCommands::masterOnly())
+            return;
+        TFrmAnalyze::RunReport(report, parent);
+    });
+    main.setCommand(u"AuditPurge"_s, [](QWidget*) {
+        return int(Dm && AuditCommands::purge(*Dm) ? QDialog::Accepted : QDialog::Rejected);
+    });
     main.setCommand(u"VisitDelete"_s, cleanup(PeriodCleanup::Command::Visit));
     main.setCommand(u"RegistryDelete"_s, cleanup(PeriodCleanup::Command::Registry));
     main.setCommand(u"TicketDelete"_s, cleanup(PeriodCleanup::Command::Ticket));

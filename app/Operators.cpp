@@ -1,10 +1,12 @@
 #include "Operators.h"
 
 #include "AppState.h"
+#include "AuditTrail.h"
 #include "Dialogs.h"
 #include "Dm.h"
 #include "EngineError.h"
 #include "InstallSettings.h"
+#include "LoginThrottle.h"
 #include "PasswordHash.h"
 
 using namespace Qt::StringLiterals;
@@ -14,6 +16,16 @@ namespace {
 const QString kName = u"dName"_s;
 const QString kPasswd = u"Passwd"_s;
 const QString kLevel = u"Level"_s;
+
+// Logins leave their trace, failed ones too. A trace that cannot be written (a full disk) must not keep
+// the desk from working.
+void traceLogin(TDm& dm, const QString& action, const QString& name, const QString& why)
+{
+    try {
+        AuditTrail::record(dm.Database, action, u"UserList"_s, name, why, name);
+    } catch (const EngineError&) {
+    }
+}
 
 // The stored name of the current row, not the one being typed over it.
 QString storedName(TTable& users)
@@ -75,12 +87,20 @@ bool Operators::isMaster(TDm& dm)
 Operators::LoginResult Operators::logIn(TDm& dm, const QString& name, const QString& password)
 {
     TTable& users = *dm.DbUserList;
-    if (!users.locate(kName, name))
+    if (!users.locate(kName, name)) {
+        traceLogin(dm, AuditTrail::LoginFailed, name, UnknownUserCaption);
         return LoginResult::UnknownName;
+    }
+    LoginThrottle& throttle = LoginThrottle::instance();
+    if (throttle.secondsLeft(name) > 0)
+        return LoginResult::Waiting;
     const QString stored = users.field(kPasswd).asString();
-    if (!passwordMatches(stored, password))
+    if (!passwordMatches(stored, password)) {
+        throttle.failed(name);
+        traceLogin(dm, AuditTrail::LoginFailed, name, WrongPasswordCaption);
         return LoginResult::WrongPassword;
-    const QString level = users.field(kLevel).asString();
+    }
+    throttle.succeeded(name);
 
     if (!stored.isEmpty() && (!isPasswordHash(stored) || PasswordHash::needsRehash(stored))) {
         // Bring the row up to the current hash now that the password is known; a failure here must not
@@ -93,10 +113,23 @@ Operators::LoginResult Operators::logIn(TDm& dm, const QString& name, const QStr
             users.cancel();
         }
     }
-    OperatorName = name;
-    OperatorLevel = level;
-    LoggedIn = true;
+    if (isMaster(dm) && password == InstallSettings::masterPassword())
+        return LoginResult::MustChangePassword;
+    finishLogIn(dm, name);
     return LoginResult::LoggedIn;
+}
+
+void Operators::finishLogIn(TDm& dm, const QString& name)
+{
+    OperatorName = name;
+    OperatorLevel = dm.DbUserList->field(kLevel).asString();
+    LoggedIn = true;
+    traceLogin(dm, AuditTrail::LoggedIn, name, {});
+}
+
+bool Operators::acceptableNewMasterPassword(const QString& password)
+{
+    return !password.isEmpty() && password != InstallSettings::masterPassword();
 }
 
 bool Operators::beginAdd(TDm& dm)

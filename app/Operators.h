@@ -38,17 +38,31 @@ QStringList names(TDm& dm);
 // The current row of the operator list is the master.
 bool isMaster(TDm& dm);
 
-enum class LoginResult { LoggedIn, UnknownName, WrongPassword };
+inline const QString WaitCaption = QStringLiteral("%1초 후에 다시 시도하세요.");
+inline const QString ChangeFirstPasswordText =
+    QStringLiteral("마스터의 처음 비밀번호를 그대로 쓸 수 없습니다.\r\r새 비밀번호를 정하세요.");
+inline const QString NewPasswordText = QStringLiteral("처음 비밀번호와 다른 새 비밀번호를 입력하세요.");
+inline const QString MustChangeCaption = QStringLiteral("비밀번호를 바꿔야 합니다.");
+
+// Waiting: too many wrong passwords in a row, the password was not even compared (LoginThrottle).
+// MustChangePassword: the master with the installation's first password; the current operator row is the
+// master's, and the session is not set until a new password is saved (finishLogIn).
+enum class LoginResult { LoggedIn, UnknownName, WrongPassword, Waiting, MustChangePassword };
 
 // The first operator whose name equals `name` ignoring case, checked against `password`. On success the
 // session values are set, and a password not yet kept as a current hash is rewritten as one.
 LoginResult logIn(TDm& dm, const QString& name, const QString& password);
+// The session of the operator on the current row, as a successful login sets it.
+void finishLogIn(TDm& dm, const QString& name);
+// A master's new password: not empty and not the installation's first one.
+bool acceptableNewMasterPassword(const QString& password);
 
 // What the input screen may change on the row it opens on.
 struct EditAccess
 {
     bool nameEditable = true;
     bool levelEditable = true;
+    bool newPasswordRequired = false; // the master leaving the first password behind
 };
 
 // The operator list's commands for the logged-in operator (OperatorLevel, OperatorName). Refusals and the

@@ -6,9 +6,11 @@
 #include "Dm.h"
 #include "EngineError.h"
 #include "FocusStyle.h"
+#include "InstallSettings.h"
 #include "KeyNavigator.h"
 #include "MainCommands.h"
 #include "QtKorean.h"
+#include "ResidentSeal.h"
 #include "ShellHooks.h"
 #include "SingleInstance.h"
 #include "Startup.h"
@@ -38,6 +40,7 @@ int ProgramMain(int argc, char* argv[])
     // the desk's machine is Korean.
     QLocale::setDefault(QLocale(QLocale::Korean, QLocale::SouthKorea));
 
+    ResidentSeal::setKeyFile(InstallSettings::residentKeyFile());
     const Startup::Result prepared = Startup::prepareDataFolder();
     if (!prepared.ok) {
         splash.reset();
@@ -66,6 +69,10 @@ int ProgramMain(int argc, char* argv[])
     UpdateCheck::start();
 
     splash.reset();
+
+    // The desk works on without the key; the operator learns once why the numbers cannot be read.
+    if (const QString why = ResidentSeal::unavailableMessage(); !why.isEmpty())
+        Dialogs::message(why);
 
     if (LoginStep)
         LoginStep(nullptr);

@@ -8,10 +8,12 @@
 #include "Dm.h"
 #include "EngineError.h"
 #include "InputMode.h"
+#include "LoginThrottle.h"
 #include "NetworkTime.h"
 #include "Operators.h"
 #include "ProgramFolder.h"
 #include "Startup.h"
+#include "TFrmUserInput.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -24,6 +26,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPushButton>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -89,6 +92,10 @@ TFrmLogIn::TFrmLogIn(QWidget* parent)
     setTabOrder(edPasswd, btnLogIn);
     setTabOrder(btnLogIn, btnCancel);
 
+    m_countdown = new QTimer(this);
+    m_countdown->setInterval(1000);
+    connect(m_countdown, &QTimer::timeout, this, &TFrmLogIn::tick);
+
     NetworkTime::synchronize();
 }
 
@@ -150,6 +157,16 @@ void TFrmLogIn::btnLogInClick()
     case Operators::LoginResult::LoggedIn:
         accept();
         return;
+    case Operators::LoginResult::MustChangePassword:
+        if (changeFirstPassword()) {
+            Operators::finishLogIn(*Dm, cbName->currentText());
+            accept();
+        } else {
+            btnLogIn->setText(Operators::MustChangeCaption);
+            edPasswd->clear();
+            edPasswd->setFocus();
+        }
+        return;
     case Operators::LoginResult::UnknownName:
         btnLogIn->setText(Operators::UnknownUserCaption);
         return;
@@ -157,8 +174,46 @@ void TFrmLogIn::btnLogInClick()
         btnLogIn->setText(Operators::WrongPasswordCaption);
         edPasswd->clear();
         edPasswd->setFocus();
+        showWait();
+        return;
+    case Operators::LoginResult::Waiting:
+        edPasswd->clear();
+        edPasswd->setFocus();
+        showWait();
         return;
     }
+}
+
+void TFrmLogIn::showWait()
+{
+    m_waitingName = cbName->currentText();
+    if (LoginThrottle::instance().secondsLeft(m_waitingName) <= 0)
+        return;
+    tick();
+    m_countdown->start();
+}
+
+void TFrmLogIn::tick()
+{
+    const int left = LoginThrottle::instance().secondsLeft(m_waitingName);
+    if (left <= 0) {
+        m_countdown->stop();
+        btnLogIn->setText(u"로그인"_s);
+        return;
+    }
+    btnLogIn->setText(Operators::WaitCaption.arg(left));
+}
+
+bool TFrmLogIn::changeFirstPassword()
+{
+    Dialogs::message(Operators::ChangeFirstPasswordText);
+    Operators::EditAccess access;
+    access.nameEditable = false;
+    access.levelEditable = false;
+    access.newPasswordRequired = true;
+    Dm->DbUserList->edit();
+    TFrmUserInput input(access, this);
+    return input.exec() == QDialog::Accepted;
 }
 
 void TFrmLogIn::btnCancelClick()

@@ -6,6 +6,7 @@
 class QComboBox;
 class QLineEdit;
 class QPushButton;
+class QTimer;
 
 // The login window: borderless, centred, on a picture (pic/login.jpg beside the program when it is
 // there). Creating it clears LoggedIn and runs the network time step; a successful login sets LoggedIn,
@@ -29,10 +30,17 @@ protected:
 
 private:
     static QPixmap builtInPicture();
+    // The wait after too many wrong passwords, counted down on the login button.
+    void showWait();
+    void tick();
+    // The master leaves the first password behind before the session starts.
+    bool changeFirstPassword();
 
     QPixmap m_picture;
     QComboBox* cbName;
     QLineEdit* edPasswd;
     QPushButton* btnCancel;
     QPushButton* btnLogIn;
+    QTimer* m_countdown;
+    QString m_waitingName;
 };

@@ -1,6 +1,7 @@
 #include "TFrmMain.h"
 
 #include "AppState.h"
+#include "AuditTrail.h"
 #include "Clock.h"
 #include "ClosingSteps.h"
 #include "Dialogs.h"
@@ -193,6 +194,9 @@ void TFrmMain::runCommand(const QString& name)
     const Command command = m_commands.value(name);
     if (!command)
         return;
+    // Every change made under the command is traced in its name, as the menu shows it.
+    const QAction* action = m_actions.value(name);
+    const AuditTrail::Scope scope(action ? action->text().remove(u'&') : name);
     try {
         const int result = command(this);
         if (name == u"Setup"_s && Dm) {

@@ -71,10 +71,16 @@ TFrmUserInput::TFrmUserInput(const Operators::EditAccess& access, QWidget* paren
     cbLevel->setCurrentIndex(cbLevel->findText(users.field(u"Level"_s).asString()));
     edName->setEnabled(access.nameEditable);
     cbLevel->setEnabled(access.levelEditable);
+    m_newPasswordRequired = access.newPasswordRequired;
 }
 
 void TFrmUserInput::btnOkClick()
 {
+    if (m_newPasswordRequired && edPasswd->text() == edConfirm->text() &&
+        !Operators::acceptableNewMasterPassword(edPasswd->text())) {
+        Dialogs::message(Operators::NewPasswordText);
+        return;
+    }
     try {
         if (Operators::save(*Dm, edName->text(), cbLevel->currentText(), edPasswd->text(),
                             edConfirm->text()) == Operators::SaveResult::Mismatch) {

@@ -28,4 +28,5 @@ private:
     QLineEdit* edConfirm;
     QPushButton* btnOk;
     QPushButton* btnCancel;
+    bool m_newPasswordRequired = false;
 };

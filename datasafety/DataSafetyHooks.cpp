@@ -5,6 +5,8 @@
 #include "Dialogs.h"
 #include "Dm.h"
 #include "EngineError.h"
+#include "ResidentSeal.h"
+#include "SchemaSetup.h"
 
 #include <QFileInfo>
 
@@ -56,6 +58,11 @@ RestoreHooks HooksFor(TDm& dm)
     hooks.openTables = [&dm] {
         try {
             dm.Database.open(DataPath);
+            // An older backup comes back with its resident numbers whole: they are sealed before any
+            // screen reads the tables.
+            SchemaSetup::addSealFields(dm.Database);
+            SchemaSetup::createMissing(dm.Database); // the audit trail of an older backup
+            ResidentSeal::sealStoredNumbers(dm.Database);
             dm.openAll();
             return true;
         } catch (const EngineError&) {

@@ -4,6 +4,7 @@
 #include "DataSafetyHooks.h"
 #include "Dialogs.h"
 #include "Dm.h"
+#include "KeyCopyReminder.h"
 
 #include <QDir>
 #include <QGroupBox>
@@ -99,9 +100,10 @@ void TFrmBackup::btnSaveClick()
     if (running())
         return;
     const BackupResult result = makeArchive({btnSave, btnCancel});
-    if (result.done())
+    if (result.done()) {
         Dialogs::message(BackupJob::doneMessage(result.fileCount));
-    else if (!result.message.isEmpty())
+        KeyCopyReminder::ask();
+    } else if (!result.message.isEmpty())
         Dialogs::message(result.message);
 }
 

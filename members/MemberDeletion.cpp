@@ -1,5 +1,6 @@
 #include "MemberDeletion.h"
 
+#include "AuditTrail.h"
 #include "Dm.h"
 #include "EngineError.h"
 #include "Helpers.h"
@@ -108,8 +109,16 @@ bool MemberDeletion::deleteMember(TDm& dm, const QString& photoFile)
                     u"Status = False WHERE Gono = :gono"_s,
                 gono);
         }
-        for (const QString& table : {u"RacaUsed"_s, u"Registry"_s, u"Inout"_s, u"Inout3"_s, u"Visit"_s})
+        QStringList cascade;
+        for (const QString& table : {u"RacaUsed"_s, u"Registry"_s, u"Inout"_s, u"Inout3"_s, u"Visit"_s}) {
+            const int rows =
+                dm.Database.scalar(u"SELECT count(*) FROM "_s + table + u" WHERE Gono = ?"_s, {gono}).toInt();
+            if (rows > 0)
+                cascade << u"%1 %2건"_s.arg(table).arg(rows);
             execWithGono(dm, u"DELETE FROM "_s + table + u" WHERE Gono = :gono"_s, gono);
+        }
+        if (!cascade.isEmpty())
+            AuditTrail::record(dm.Database, AuditTrail::Deleted, u"GoMast"_s, gono, cascade.join(u", "_s));
         members->remove();
     });
     // The statements went past the components: they read their rows anew.

@@ -254,6 +254,7 @@ void TFrmGoInput::loadFields()
         else if (auto* memo = qobject_cast<QPlainTextEdit*>(b.widget))
             memo->setPlainText(f.asString());
     }
+    m_edJuno->loadFrom(m, u"Juno"_s); // whole only here, where it is typed
     m_dtBirthDay->setText(m.field(u"BirthDay"_s).asString());
     m_dtStart->setText(m.field(u"StartDate"_s).asString());
     m_dtEnd->setText(m.field(u"EndDate"_s).asString());

@@ -69,7 +69,7 @@ TFrmDamdangInput::TFrmDamdangInput(QWidget* parent) : QDialog(parent)
     m_loading = true;
     TTable* t = Dm->DbDamdang;
     edDamdangName->setText(t->field(u"DamdangName"_s).asString());
-    edJuno->setText(t->field(u"Juno"_s).asString());
+    edJuno->loadFrom(*t, u"Juno"_s);
     dtBirthDay->setText(t->field(u"BirthDay"_s).asString());
     cbEm->setCurrentIndex(cbEm->findText(t->field(u"Em"_s).asString()));
     edYBirthDay->setText(t->field(u"yBirthDay"_s).asString());
@@ -105,7 +105,8 @@ void TFrmDamdangInput::btnOkClick()
     TTable* t = Dm->DbDamdang;
     ApplyStep(*this, [&] {
         t->field(u"DamdangName"_s).setAsString(edDamdangName->text());
-        t->field(u"Juno"_s).setAsString(edJuno->text());
+        if (!edJuno->unavailable())
+            t->field(u"Juno"_s).setAsString(edJuno->text());
         t->field(u"BirthDay"_s).setAsString(dtBirthDay->text());
         if (cbEm->currentIndex() >= 0)
             t->field(u"Em"_s).setAsString(cbEm->currentText());

@@ -1,5 +1,6 @@
 #include "PeriodCleanup.h"
 
+#include "AuditTrail.h"
 #include "Dm.h"
 #include "EngineError.h"
 
@@ -80,6 +81,10 @@ int run(TDm& dm, Command command, const QString& start, const QString& end)
     {
         TTransaction tx(dm.Database);
         touched = q.execSql();
+        const bool deletes =
+            command == Command::Visit || command == Command::Ticket || command == Command::Sale;
+        AuditTrail::record(dm.Database, deletes ? AuditTrail::Deleted : AuditTrail::Changed, def.table,
+                           hasPeriod(command) ? start + u" ~ "_s + end : QString(), u"%1건"_s.arg(touched));
         tx.commit();
     }
     if (TTable* t = dm.table(def.table))

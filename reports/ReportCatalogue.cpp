@@ -61,6 +61,17 @@ const CaptionSet Revenue{{},
                           {u"TotalCreditPay"_s, u"카드합계"_s},
                           {u"ProMiPay"_s, u"미수금액"_s}}};
 
+const CaptionSet Audit{{},
+                       {},
+                       {u"Num"_s},
+                       {{u"ADate"_s, u"일자"_s},
+                        {u"ATime"_s, u"시간"_s},
+                        {u"Operator"_s, u"관리자"_s},
+                        {u"Screen"_s, u"화면"_s},
+                        {u"TableName"_s, u"테이블"_s},
+                        {u"RowKey"_s, u"자료"_s},
+                        {u"Action"_s, u"작업"_s},
+                        {u"Changes"_s, u"변경 내용"_s}}};
 const QString RecipientColumns = u"Select Gono, Name, Post1, Post2, Juso11, Juso12, Juso21, Juso22, Tel1, "
                                  u"HandPhone, Email, yBirthday, EndDate, "
                                  "Dmto from  Gomast "_s;
@@ -199,6 +210,9 @@ QList<Report> build()
         s.params = Params::None;
         r << s;
     }
+    // The audit trail, for the master: the viewer's conditions, ordering and exports serve it as any list.
+    r << plain(701, u"감사 기록"_s, u"감사 기록"_s, P, Kind::L2,
+               u"SELECT * FROM AuditLog WHERE (ADate >= :sDate) AND (ADate <= :eDate)"_s, &Audit);
     return r;
 }
 

@@ -3,6 +3,8 @@
 #include "IniFile.h"
 #include "ProgramFolder.h"
 
+#include <QDir>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -14,6 +16,8 @@ QString builtIn(const QString& section, const QString& key)
         return u"1234"_s;
     if (section == u"Download"_s && key == u"SoundPath"_s)
         return u"/sound"_s;
+    if (section == u"Security"_s && key == u"KeyFile"_s)
+        return u"Drivana.key"_s;
     if (section == u"SalesInfo"_s) {
         if (key == u"Home"_s)
             return u"https://www.drivana.example"_s;
@@ -43,6 +47,13 @@ QString InstallSettings::masterPassword()
 QString InstallSettings::timeServer()
 {
     return read(u"Time"_s, u"Server"_s).trimmed();
+}
+
+QString InstallSettings::residentKeyFile()
+{
+    const QString name = read(u"Security"_s, u"KeyFile"_s).trimmed();
+    return QDir(ProgramFolder::path())
+        .absoluteFilePath(name.isEmpty() ? builtIn(u"Security"_s, u"KeyFile"_s) : name);
 }
 
 QString InstallSettings::saleInfoDefault(const QString& key)

@@ -13,6 +13,9 @@ inline const QString FileName = QStringLiteral("Install.ini");
 QString masterPassword();
 // [Time] Server: "host" or "host:port" (port 123 by default); empty turns the time step off.
 QString timeServer();
+// [Security] KeyFile: the key that seals resident numbers; a relative name is taken from the program folder.
+// It must lie outside the data folder, which backups copy.
+QString residentKeyFile();
 // [SalesInfo] Home, Email, Name, Tel: the seller's own values.
 QString saleInfoDefault(const QString& key);
 

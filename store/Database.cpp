@@ -1,11 +1,14 @@
 #include "Database.h"
 
+#include "AuditTrail.h"
 #include "DataSet.h"
 #include "Engine.h"
 #include "EngineError.h"
+#include "ResidentSeal.h"
 #include "Schema.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -45,9 +48,15 @@ QString missingSchemaPart(const QSqlDatabase& db)
 {
     for (const TableDef& table : Schema::tables()) {
         const QStringList columns = columnsOf(db, table.name);
+        // Older files have no audit trail yet: the start makes it.
+        if (columns.isEmpty() && table.name == AuditTrail::TableName)
+            continue;
         if (columns.isEmpty())
             return u"테이블이 없습니다 : %1"_s.arg(table.name);
         for (const FieldDef& field : table.fields) {
+            // An older file lacks the field of sealed numbers: the schema step adds it on opening.
+            if (ResidentSeal::isSealName(field.name))
+                continue;
             if (!columns.contains(field.name, Qt::CaseInsensitive))
                 return u"필드가 없습니다 : %1.%2"_s.arg(table.name, field.name);
         }
@@ -123,6 +132,11 @@ void TDatabase::open(const QString& dataPath)
         scalar(u"SELECT count(*) FROM sqlite_master"_s);
         exec(u"PRAGMA journal_mode=WAL"_s);
         exec(u"PRAGMA synchronous=FULL"_s);
+        // Space freed by an update or a deletion is zeroed, so a value once replaced (a resident number
+        // sealed, a deleted member) cannot be read back from the file's free space.
+        exec(u"PRAGMA secure_delete=ON"_s);
+        // Members' details and the operators' password hashes: for the desk's own user only.
+        QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     } catch (const EngineError& e) {
         close();
         throw EngineError(u"데이터 파일을 열 수 없습니다: "_s + file + u"\n"_s + e.message());

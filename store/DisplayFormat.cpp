@@ -182,7 +182,8 @@ QString FormatFloat(const QString& format, double value)
             qsizetype start = std::size(buffer);
             for (; whole > 0; whole /= 10)
                 buffer[--start] = char16_t(u'0' + whole % 10);
-            return render(chosen, QStringView(buffer + start, std::size(buffer) - start), negative && !ownNegative);
+            return render(chosen, QStringView(buffer + start, std::size(buffer) - start),
+                          negative && !ownNegative);
         }
     }
     const QString digits = roundedDigits(magnitude, chosen.maxDec);

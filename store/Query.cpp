@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "EngineError.h"
+#include "ResidentSeal.h"
 
 #include <QSqlError>
 #include <QSqlField>
@@ -232,6 +233,7 @@ void TQuery::readFields()
         f.name = column.name();
         f.type = typeOf(QVariant(column.metaType()));
         f.masked = Schema::isMaskedName(f.name);
+        f.hidden = ResidentSeal::isSealName(f.name);
         m_fields.append(std::move(f));
     }
 }

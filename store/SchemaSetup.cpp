@@ -1,10 +1,12 @@
 #include "SchemaSetup.h"
 
+#include "AuditTrail.h"
 #include "Clock.h"
 #include "Database.h"
 #include "EngineError.h"
 #include "IniFile.h"
 #include "ProgramFolder.h"
+#include "ResidentSeal.h"
 #include "Schema.h"
 #include "Table.h"
 
@@ -121,10 +123,32 @@ void SchemaSetup::writeVersion()
     ini.writeInteger(u"VerInfo"_s, u"Ver"_s, CurrentVersion);
 }
 
+void SchemaSetup::addSealFields(TDatabase& db)
+{
+    TTransaction tx(db);
+    for (const TableDef& table : Schema::tables()) {
+        if (!db.tableExists(table.name))
+            continue;
+        const QStringList cols = db.columnNames(table.name);
+        for (const FieldDef& f : table.fields) {
+            const QString seal = ResidentSeal::sealFieldOf(table, f);
+            if (!seal.isEmpty() && !cols.contains(seal, Qt::CaseInsensitive))
+                db.exec(u"ALTER TABLE "_s + quoted(table.name) + u" ADD COLUMN "_s +
+                        columnSql(*table.field(seal)));
+        }
+    }
+    tx.commit();
+}
+
 void SchemaSetup::upgrade(TDatabase& db, int fromVersion)
 {
-    if (fromVersion > OldestVersion)
-        return;
+    if (fromVersion <= OldestVersion)
+        renameCashBookRowNumber(db);
+    addSealFields(db);
+}
+
+void SchemaSetup::renameCashBookRowNumber(TDatabase& db)
+{
     try {
         if (!db.tableExists(u"Account"_s))
             return;
@@ -156,4 +180,6 @@ void SchemaSetup::createMissing(TDatabase& db)
             appendSetupDefaults(db);
         tx.commit();
     }
+    for (const QString& sql : AuditTrail::guardSql())
+        db.exec(sql);
 }

@@ -34,6 +34,7 @@ struct Field
         def.masked = true;
         return std::move(*this);
     }
+
     Field words(QList<std::pair<QString, QString>> words) &&
     {
         def.displayWords = std::move(words);
@@ -150,6 +151,8 @@ QList<TableDef> build()
             str(u"Juso1", 40, u"주소1"),
             str(u"Juso2", 40, u"주소2"),
             flt(u"Pay", u"급여").format(kMoney),
+            // The whole number sealed (ResidentSeal); added by the resident number step, hence last.
+            str(u"JunoSeal", 120).hidden(),
         },
         {primary(), secondary(u"IDamdangNo", u"DamdangNo"), secondary(u"IDamdangName", u"DamdangName")});
 
@@ -219,6 +222,8 @@ QList<TableDef> build()
                        .words({{u"Anyall"_s, u"일반"_s}, {u"True"_s, u"유효"_s}, {u"False"_s, u"만료"_s}}),
                    str(u"imgpath", 255).hidden(),
                    memo(u"Memo", 10, u"메모").hidden(),
+                   // The whole number sealed (ResidentSeal); added by the resident number step, hence last.
+                   str(u"JunoSeal", 120).hidden(),
                },
                {primary(), secondary(u"IName", u"Name"), secondary(u"IGono", u"Gono")});
 
@@ -510,6 +515,21 @@ QList<TableDef> build()
                    str(u"abulk", 30, u"대량"),
                },
                {primary(u"Num"), secondary(u"Idong", u"Dong")});
+
+    // The audit trail (AuditTrail): appended to only, never changed.
+    t << table(u"AuditLog", u"AuditLog.DB",
+               {
+                   rowNo(u"Num"),
+                   str(u"ADate", 10, u"일자"),
+                   str(u"ATime", 8, u"시간"),
+                   str(u"Operator", 20, u"관리자"),
+                   str(u"Screen", 40, u"화면"),
+                   str(u"TableName", 20, u"테이블"),
+                   str(u"RowKey", 40, u"자료"),
+                   str(u"Action", 14, u"작업"),
+                   memo(u"Changes", 10, u"변경 내용"),
+               },
+               {primary(u"Num"), secondary(u"iADate", u"ADate", u"Num")});
 
     return t;
 }

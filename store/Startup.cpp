@@ -5,6 +5,7 @@
 #include "Engine.h"
 #include "EngineError.h"
 #include "ProgramFolder.h"
+#include "ResidentSeal.h"
 #include "SchemaSetup.h"
 
 #include <QDir>
@@ -74,6 +75,10 @@ Startup::Result Startup::prepareDataFolder()
         db.open(DataPath);
         SchemaSetup::upgrade(db, SchemaSetup::readVersion());
         SchemaSetup::createMissing(db);
+        // Without the key the numbers stay as they are (sealed ones unreadable, whole ones whole) and the
+        // desk says why; everything else works.
+        if (ResidentSeal::prepare(db) == ResidentSeal::KeyState::Ready)
+            ResidentSeal::sealStoredNumbers(db);
     } catch (const EngineError& e) {
         return fail(e.message());
     }

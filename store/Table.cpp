@@ -1,8 +1,11 @@
 #include "Table.h"
 
+#include "AuditTrail.h"
 #include "Cp949.h"
 #include "Database.h"
+#include "DisplayFormat.h"
 #include "EngineError.h"
+#include "ResidentSeal.h"
 
 #include <QSqlError>
 #include <QSqlRecord>
@@ -23,6 +26,79 @@ constexpr int DetailFirstRows = 12; // a detail's rows read with its keys on a c
 QString quoted(const QString& name)
 {
     return u'"' + name + u'"';
+}
+
+// A write of an audited table and its audit entry go together or not at all. A savepoint of its own (not
+// a TTransaction): a failed post keeps the component in its edit state with the operator's values, where a
+// rollback of the database would read every component anew.
+class AuditedWrite
+{
+public:
+    AuditedWrite(TDatabase& db, bool on) : m_db(db), m_on(on)
+    {
+        if (m_on)
+            m_db.scalar(u"SAVEPOINT audited_write"_s);
+    }
+    ~AuditedWrite()
+    {
+        if (!m_on)
+            return;
+        try {
+            m_db.scalar(u"ROLLBACK TO audited_write"_s);
+            m_db.scalar(u"RELEASE audited_write"_s);
+        } catch (const EngineError&) {
+            // Rolled back by the engine already (a full disk, say).
+        }
+    }
+    AuditedWrite(const AuditedWrite&) = delete;
+    AuditedWrite& operator=(const AuditedWrite&) = delete;
+    void commit()
+    {
+        if (m_on)
+            m_db.scalar(u"RELEASE audited_write"_s);
+        m_on = false;
+    }
+
+private:
+    TDatabase& m_db;
+    bool m_on;
+};
+
+// How an entry names a row: its row number, and the member's number where the table has one.
+QString rowLabel(const TableDef& def, qint64 key, const QVariantList& values)
+{
+    const int gono = def.fieldIndex(u"Gono"_s);
+    const QString member = gono >= 0 ? values.value(gono).toString() : QString();
+    return member.isEmpty() ? QString::number(key) : QString::number(key) + u" / "_s + member;
+}
+
+// Works out the sealed value and the masked form of each resident number the buffer changes, in full
+// before the buffer changes: a number that cannot be sealed leaves it as it was.
+void sealWholeNumbers(const TableDef& def, QVariantList& buffer, const QVariantList& original, bool inserting,
+                      const std::function<QVariant(int, const QVariant&)>& normalized)
+{
+    QList<std::pair<int, QVariant>> changes;
+    for (int i = 0; i < def.fields.size(); ++i) {
+        const QString sealName = ResidentSeal::sealFieldOf(def, def.fields[i]);
+        const int seal = sealName.isEmpty() ? -1 : def.fieldIndex(sealName);
+        if (seal < 0)
+            continue;
+        const QVariant v = normalized(i, buffer[i]);
+        const QString text = v.toString();
+        const QVariant was = normalized(i, original.value(i));
+        if (!inserting && v == was && v.isNull() == was.isNull())
+            continue;
+        if (ResidentSeal::isMaskedForm(text)) {
+            // Empty, or a masked form put back: no whole number to keep.
+            if (text.isEmpty() || text != was.toString())
+                changes.append({seal, QVariant()});
+            continue;
+        }
+        changes.append({seal, ResidentSeal::seal(text)});
+        changes.append({i, MaskResidentNumber(text)});
+    }
+    for (const auto& [field, value] : std::as_const(changes))
+        buffer[field] = value;
 }
 
 QString sqlError(const QSqlQuery& q)
@@ -583,6 +659,9 @@ void TTable::post()
     if (state() != State::Edit && state() != State::Insert)
         return;
     const bool inserting = state() == State::Insert;
+    // A resident number is never written whole: every writer of a table comes through here.
+    sealWholeNumbers(*m_def, m_buffer, m_original, inserting,
+                     [this](int field, const QVariant& v) { return normalized(field, v); });
     QStringList cols;
     QVariantList values;
     bool orderChanged = inserting;
@@ -598,6 +677,13 @@ void TTable::post()
             orderChanged = true;
     }
 
+    const bool audited = AuditTrail::isAudited(m_def->name);
+    QVariantList after;
+    if (audited) {
+        for (int i = 0; i < m_fields.size(); ++i)
+            after << normalized(i, m_buffer[i]);
+    }
+    AuditedWrite write(m_db, audited);
     qint64 key = -1;
     if (inserting) {
         QStringList marks;
@@ -622,6 +708,14 @@ void TTable::post()
                        values)
                 .finish();
         }
+    }
+    if (audited) {
+        const QString changes =
+            AuditTrail::describe(m_fields, inserting ? QVariantList() : m_original, after);
+        if (inserting || !changes.isEmpty())
+            AuditTrail::record(m_db, inserting ? AuditTrail::Added : AuditTrail::Changed, m_def->name,
+                               rowLabel(*m_def, key, after), changes);
+        write.commit();
     }
 
     m_postedKey = key;
@@ -694,9 +788,21 @@ void TTable::remove()
     const qint64 key = m_keys.at(m_pos);
     if (key < 0)
         throw EngineError(u"지울 자료가 없습니다."_s);
+    const bool audited = AuditTrail::isAudited(m_def->name);
+    QVariantList gone;
+    if (audited) {
+        if (const QVariantList* r = row(m_pos))
+            gone = *r;
+    }
+    AuditedWrite write(m_db, audited);
     execCached(u"DELETE FROM "_s + quoted(m_def->name) + u" WHERE "_s + quoted(m_keyColumn) + u" = ?"_s,
                {key})
         .finish();
+    if (audited) {
+        AuditTrail::record(m_db, AuditTrail::Deleted, m_def->name, rowLabel(*m_def, key, gone),
+                           AuditTrail::describe(m_fields, gone, {}));
+        write.commit();
+    }
     m_keys.removeAt(m_pos);
     uncache(key);
     announceRows(m_keys.isEmpty() ? -1 : std::min(m_pos, m_keys.count() - 1), false,
@@ -706,7 +812,15 @@ void TTable::remove()
 void TTable::emptyTable()
 {
     cancel();
+    const bool audited = AuditTrail::isAudited(m_def->name);
+    AuditedWrite write(m_db, audited);
+    const QString count =
+        audited ? m_db.scalar(u"SELECT count(*) FROM "_s + quoted(m_def->name)).toString() : QString();
     execCached(u"DELETE FROM "_s + quoted(m_def->name), {}).finish();
+    if (audited) {
+        AuditTrail::record(m_db, AuditTrail::Emptied, m_def->name, QString(), count + u"건"_s);
+        write.commit();
+    }
     if (active()) {
         m_keys.clear();
         clearCache();

@@ -1,6 +1,7 @@
 #include "ResidentNoEdit.h"
 
 #include "Dialogs.h"
+#include "ResidentSeal.h"
 
 #include <QFocusEvent>
 #include <QTimer>
@@ -23,8 +24,19 @@ QString TResidentNoEdit::wrongCheckDigitQuestion()
     return u"주민등록번호가 올바르지 않습니다.\r\r이 번호를 그대로 둘까요?"_s;
 }
 
+void TResidentNoEdit::loadFrom(TDataSet& ds, const QString& field)
+{
+    const ResidentSeal::Shown shown = ResidentSeal::forInput(ds, field);
+    m_unavailable = !shown.whole;
+    setText(shown.text);
+    setReadOnly(m_unavailable);
+    setToolTip(m_unavailable ? u"주민번호 확인 불가\r\n"_s + shown.reason : QString());
+}
+
 ResidentCheck TResidentNoEdit::checkLeft()
 {
+    if (m_unavailable)
+        return {};
     const ResidentCheck r = CheckResidentNo(text());
     if (!r.error.isEmpty()) {
         Dialogs::message(r.error);

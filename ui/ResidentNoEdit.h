@@ -2,6 +2,8 @@
 
 #include "Helpers.h"
 
+class TDataSet;
+
 #include <QLineEdit>
 
 // A resident registration number field: typing the sixth character appends the "-" and puts the caret
@@ -17,6 +19,10 @@ public:
     // check digit is wrong is said so and kept only if the operator says so (some foreign residents' numbers
     // do not check), else the field takes the focus back for correction.
     ResidentCheck checkLeft();
+    // Loads the number of a row's field, whole when its key is at hand; otherwise the masked form, read-only,
+    // with the reason as its tool tip, so that saving the row leaves the stored number as it was.
+    void loadFrom(TDataSet& ds, const QString& field);
+    bool unavailable() const { return m_unavailable; }
     static QString wrongCheckDigitQuestion();
 
 Q_SIGNALS:
@@ -28,4 +34,5 @@ protected:
 private:
     void edited(const QString& text);
     int m_length = 0;
+    bool m_unavailable = false;
 };

@@ -137,7 +137,8 @@ private Q_SLOTS:
         QCOMPARE(captions(main.action(u"mnuData"_s)->menu()),
                  (QStringList{u"자료 저장"_s, u"자료 정리"_s, u"자료 복구"_s, u"이전 자료 가져오기"_s,
                               u"금년생일 정리"_s, u"-"_s, u"방문자료 삭제"_s, u"등록자료 삭제"_s,
-                              u"일일입장 삭제"_s, u"판매자료 삭제"_s, u"고객매출자료 삭제"_s}));
+                              u"일일입장 삭제"_s, u"판매자료 삭제"_s, u"고객매출자료 삭제"_s, u"-"_s, u"감사 기록"_s,
+                              u"감사 기록 정리"_s}));
         QCOMPARE(captions(main.action(u"mnuHelp"_s)->menu()),
                  (QStringList{u"About"_s, u"도움말"_s, u"프로그램 업데이트"_s, u"유틸리티 다운로드"_s,
                               u"우편번호 다운로드"_s, u"음성파일 다운로드"_s}));

@@ -1,7 +1,10 @@
 #include "AppState.h"
+#include "AuditCommands.h"
+#include "Clock.h"
 #include "Dialogs.h"
 #include "Dm.h"
 #include "GuiTest.h"
+#include "LoginThrottle.h"
 #include "Operators.h"
 #include "TFrmLogIn.h"
 #include "TFrmUserInput.h"
@@ -50,6 +53,7 @@ struct Fixture : TestDataModule
         LoggedIn = false;
         OperatorName.clear();
         OperatorLevel.clear();
+        LoginThrottle::instance().clear();
         for (const Operator& op : rows) {
             dm->DbUserList->append();
             dm->DbUserList->field(u"dName"_s).setAsString(op.name);
@@ -160,15 +164,135 @@ private Q_SLOTS:
         QVERIFY2(stored.startsWith(u"$argon2id$"_s), "kept only as a hash");
         QVERIFY(!stored.contains(password));
 
+        // The first password lets the master in only once he has chosen another: empty or the same again is
+        // refused on the input screen.
+        QStringList refusals;
+        const auto watch = whenModalShown([&](QWidget* w) {
+            auto* pw = child<QLineEdit>(w, u"edPasswd"_s);
+            auto* confirm = child<QLineEdit>(w, u"edConfirm"_s);
+            QVERIFY(!child<QLineEdit>(w, u"edName"_s)->isEnabled());
+            QTest::mouseClick(child<QPushButton>(w, u"btnOk"_s), Qt::LeftButton);
+            pw->setText(password);
+            confirm->setText(password);
+            QTest::mouseClick(child<QPushButton>(w, u"btnOk"_s), Qt::LeftButton);
+            refusals = Dialogs::shownTexts();
+            pw->setText(u"n3w9"_s);
+            confirm->setText(u"n3w9"_s);
+            QTest::mouseClick(child<QPushButton>(w, u"btnOk"_s), Qt::LeftButton);
+        });
         QTest::keyClick(names, Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(&frm, u"edPasswd"_s));
         typeText(QApplication::focusWidget(), password);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QVERIFY(LoggedIn);
+        QTRY_VERIFY(LoggedIn);
+        QCOMPARE(refusals, (QStringList{Operators::ChangeFirstPasswordText, Operators::NewPasswordText,
+                                        Operators::NewPasswordText}));
         QCOMPARE(frm.result(), int(QDialog::Accepted));
         QCOMPARE(OperatorName, u"마스터"_s);
         QCOMPARE(OperatorLevel, u"제한없음"_s);
+        QVERIFY(Operators::passwordMatches(f.passwd(0), u"n3w9"_s));
         QCOMPARE(f.rows().size(), 1); // a second showing adds no second master
+    }
+
+    void declinedFirstPasswordChangeKeepsTheMasterOut()
+    {
+        Fixture f;
+        QVERIFY(f.dm);
+        TFrmLogIn frm;
+        QVERIFY(showActive(&frm));
+        const auto watch = whenModalShown(
+            [](QWidget* w) { QTest::mouseClick(child<QPushButton>(w, u"btnCancel"_s), Qt::LeftButton); });
+        auto* pw = child<QLineEdit>(&frm, u"edPasswd"_s);
+        pw->setFocus();
+        typeText(pw, u"1234"_s);
+        QTest::keyClick(pw, Qt::Key_Return);
+        QTRY_COMPARE(child<QPushButton>(&frm, u"btnLogIn"_s)->text(), Operators::MustChangeCaption);
+        QVERIFY(!LoggedIn);
+        QVERIFY(frm.isVisible());
+        QVERIFY(Operators::passwordMatches(f.passwd(0), u"1234"_s));
+    }
+
+    // Five wrong passwords in a row make that operator wait 30 s, shown counting down on the button; each
+    // further wrong one doubles it; in the wait not even the right password is taken. Others log in.
+    void wrongPasswordsInARowMakeTheLoginWait()
+    {
+        Fixture f(staff());
+        QVERIFY(f.dm);
+        LoginThrottle::instance().clear();
+        const QDateTime start(QDate(2026, 12, 17), QTime(9, 0));
+        Clock::setFixed(start);
+        TFrmLogIn frm;
+        QVERIFY(showActive(&frm));
+        auto* names = child<QComboBox>(&frm, u"cbName"_s);
+        auto* pw = child<QLineEdit>(&frm, u"edPasswd"_s);
+        auto* button = child<QPushButton>(&frm, u"btnLogIn"_s);
+        const auto attempt = [&](const QString& name, const QString& password) {
+            names->setEditText(name);
+            pw->setFocus();
+            typeText(pw, password);
+            QTest::keyClick(pw, Qt::Key_Return);
+        };
+        for (int i = 0; i < 4; ++i) {
+            attempt(u"Kim"_s, u"bad"_s);
+            QCOMPARE(button->text(), Operators::WrongPasswordCaption);
+        }
+        attempt(u"kim"_s, u"bad"_s); // the name in other case is the same operator
+        QCOMPARE(button->text(), u"30초 후에 다시 시도하세요."_s);
+        attempt(u"Kim"_s, u"pw1"_s);
+        QVERIFY(!LoggedIn);
+        Clock::setFixed(start.addSecs(20));
+        QTRY_COMPARE(button->text(), u"10초 후에 다시 시도하세요."_s);
+        Clock::setFixed(start.addSecs(30));
+        QTRY_COMPARE(button->text(), u"로그인"_s);
+        attempt(u"Kim"_s, u"bad"_s);
+        QCOMPARE(button->text(), u"60초 후에 다시 시도하세요."_s);
+
+        attempt(u"Lee"_s, QString());
+        QVERIFY(LoggedIn);
+        QCOMPARE(OperatorName, u"Lee"_s);
+        LoggedIn = false;
+        QCOMPARE(LoginThrottle::instance().secondsLeft(u"Kim"_s), 60);
+        Clock::setFixed(start.addSecs(90));
+        TFrmLogIn again; // a log-off keeps the count
+        QVERIFY(showActive(&again));
+        child<QComboBox>(&again, u"cbName"_s)->setEditText(u"Kim"_s);
+        child<QLineEdit>(&again, u"edPasswd"_s)->setText(u"pw1"_s);
+        QTest::mouseClick(child<QPushButton>(&again, u"btnLogIn"_s), Qt::LeftButton);
+        QVERIFY(LoggedIn);
+        QCOMPARE(LoginThrottle::instance().secondsLeft(u"Kim"_s), 0);
+        // Every try left its trace, the refused one in the wait too.
+        QCOMPARE(
+            f.dm->Database
+                .scalar(u"SELECT count(*) FROM AuditLog WHERE Action = '로그인실패' AND Operator = 'kim' "
+                        "COLLATE NOCASE"_s)
+                .toInt(),
+            6);
+        QCOMPARE(f.dm->Database.scalar(u"SELECT count(*) FROM AuditLog WHERE Action = '로그인'"_s).toInt(),
+                 2);
+    }
+
+    // The master alone clears old audit entries; the clean-up is itself an entry.
+    void auditCleanUpIsTheMastersOwn()
+    {
+        Fixture f(staff());
+        QVERIFY(f.dm);
+        Clock::setFixed(QDateTime(QDate(2026, 12, 17), QTime(9, 0)));
+        LoggedIn = true;
+        OperatorName = u"Lee"_s;
+        QVERIFY(!AuditCommands::purge(*f.dm));
+        QCOMPARE(Dialogs::shownTexts(),
+                 QStringList{u"사용할 권한이 없습니다.\r\r마스터 관리자만 허용되는 기능입니다."_s});
+        Dialogs::clearShown();
+        OperatorName = u"마스터"_s;
+        Dialogs::queueInput(u"2026-12-18"_s);
+        Dialogs::queueConfirm(true);
+        QVERIFY(AuditCommands::purge(*f.dm));
+        QCOMPARE(Dialogs::shownTexts(),
+                 (QStringList{u"이 날짜 이전의 감사 기록을 지웁니다."_s,
+                              u"2026-12-18 이전의 감사 기록이 삭제됩니다.\r\r삭제할까요?"_s,
+                              u"5건을 삭제하였습니다."_s}));
+        QCOMPARE(f.dm->Database.scalar(u"SELECT Action || '|' || Changes FROM AuditLog"_s).toString(),
+                 u"감사 기록 정리|2026-12-18 이전 5건"_s);
     }
 
     void loginOutcomes_data()

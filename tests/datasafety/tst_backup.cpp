@@ -1,6 +1,8 @@
 #include "BackupFolder.h"
 #include "BackupJob.h"
 #include "Clock.h"
+#include "Dialogs.h"
+#include "KeyCopyReminder.h"
 #include "SafetyFixture.h"
 #include "TestFolder.h"
 
@@ -35,6 +37,22 @@ private:
     QTemporaryDir m_home; // the desktop trash of these tests
 
 private Q_SLOTS:
+    void keyCopyReminderAsksUntilACopyIsConfirmed()
+    {
+        TestFolder folder;
+        QVERIFY(KeyCopyReminder::due());
+        KeyCopyReminder::ask(); // "아니오": asked again next time
+        QVERIFY(KeyCopyReminder::question().contains(u"Drivana.key"_s));
+        QCOMPARE(Dialogs::shownTexts(), QStringList{KeyCopyReminder::question()});
+        QVERIFY(KeyCopyReminder::due());
+        Dialogs::queueConfirm(true);
+        KeyCopyReminder::ask();
+        QVERIFY(!KeyCopyReminder::due());
+        Dialogs::clearShown();
+        KeyCopyReminder::ask();
+        QVERIFY(Dialogs::shownTexts().isEmpty());
+    }
+
     void initTestCase()
     {
         QVERIFY(m_home.isValid());

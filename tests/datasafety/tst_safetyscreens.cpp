@@ -4,6 +4,7 @@
 #include "DataSafetyHooks.h"
 #include "Dialogs.h"
 #include "Dm.h"
+#include "KeyCopyReminder.h"
 #include "RestoreJob.h"
 #include "SafetyFixture.h"
 #include "TFrmAutoBackup.h"
@@ -189,7 +190,10 @@ private Q_SLOTS:
         QCOMPARE(entryNames(inspected), (QStringList{u"Drivana.db"_s, u"Memo.txt"_s}));
         QCOMPARE(rowsOf(desk.folder.file(u"copy.db"_s)), memberRows(1, 3));
 
-        QCOMPARE(Dialogs::shownTexts(), asked + QStringList{u"2 개의 파일을 압축하였습니다."_s});
+        // The key is not in the archive: until a copy is confirmed, each backup says so.
+        QCOMPARE(Dialogs::shownTexts(),
+                 (asked + QStringList{u"2 개의 파일을 압축하였습니다."_s, KeyCopyReminder::question()}));
+        QVERIFY(KeyCopyReminder::due());
         QCOMPARE(screen.findChild<QLineEdit*>(u"edPath"_s)->text(), QDir::toNativeSeparators(archive));
         QCOMPARE(screen.findChild<QLabel*>(u"lblImagePath"_s)->text(),
                  u"사진저장 폴더 : "_s + QDir::toNativeSeparators(ImagePath));

@@ -6,6 +6,7 @@
 #include "Helpers.h"
 #include "MemberRecord.h"
 #include "ResidentNoEdit.h"
+#include "ResidentSeal.h"
 #include "TFrmGoInput.h"
 #include "TFrmGonoEdit.h"
 #include "TFrmPostFind.h"
@@ -158,7 +159,9 @@ private Q_SLOTS:
         QCOMPARE(stored(u"Name"_s, u"000001"_s), u"홍길동"_s);
         QCOMPARE(stored(u"Gubun"_s, u"000001"_s), u"쿠폰회원"_s);
         QCOMPARE(stored(u"Status"_s, u"000001"_s), u"False"_s); // no coupon uses yet
-        QCOMPARE(stored(u"Juno"_s, u"000001"_s), juno);
+        // Stored masked beside its sealed whole, which the screen shows again on the next opening.
+        QCOMPARE(stored(u"Juno"_s, u"000001"_s), juno.left(8) + u"******"_s);
+        QCOMPARE(ResidentSeal::open(stored(u"JunoSeal"_s, u"000001"_s)), std::optional<QString>(juno));
         QCOMPARE(stored(u"Sex"_s, u"000001"_s), u"남"_s);
         QCOMPARE(stored(u"BirthDay"_s, u"000001"_s), u"1990-01-01"_s);
         QCOMPARE(stored(u"bEm"_s, u"000001"_s), u"양"_s);
@@ -166,6 +169,11 @@ private Q_SLOTS:
         QCOMPARE(stored(u"Nai"_s, u"000001"_s).toInt(), 35);
         QCOMPARE(stored(u"HandPhone"_s, u"000001"_s), u"010-1234-5678"_s);
         QCOMPARE(f.scalar(u"SELECT Name FROM Visit"_s).toString(), u"홍길동"_s);
+
+        f.dm->DbGomast->edit();
+        QVERIFY(showForm());
+        QCOMPARE(w<QLineEdit>(u"Juno"_s)->text(), juno);
+        QVERIFY(!w<QLineEdit>(u"Juno"_s)->isReadOnly());
     }
 
     void residentNumber_data()

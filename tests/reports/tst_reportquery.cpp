@@ -306,7 +306,7 @@ private Q_SLOTS:
                 QVERIFY2(!caption.contains(u"전호"_s), qPrintable(caption));
             }
         }
-        QCOMPARE(ReportCatalogue::reports().size(), 26);
+        QCOMPARE(ReportCatalogue::reports().size(), 27);
     }
 };
 

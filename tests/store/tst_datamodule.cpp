@@ -124,7 +124,7 @@ private Q_SLOTS:
     }
 
     // Resident numbers show masked wherever a value is shown (grids through the row text, a field's
-    // display text, a query's column), the stored value stays whole for the input screens; the member's
+    // display text, a query's column) and are stored masked, the whole number sealed beside; the member's
     // status shows in words.
     void residentNumbersMaskedAndStatusInWords()
     {
@@ -139,7 +139,7 @@ private Q_SLOTS:
 
         TTable* members = dm->DbGomast;
         const int juno = members->fieldIndex(u"Juno"_s);
-        QCOMPARE(members->field(u"Juno"_s).asString(), u"800315-1234567"_s);
+        QCOMPARE(members->field(u"Juno"_s).asString(), u"800315-1******"_s);
         QCOMPARE(members->field(u"Juno"_s).displayText(), u"800315-1******"_s);
         QCOMPARE(members->displayText(members->recNo(), juno), u"800315-1******"_s);
         QCOMPARE(members->field(u"Status"_s).asString(), u"True"_s);
@@ -157,7 +157,7 @@ private Q_SLOTS:
         dm->QrAnalyze->open();
         QCOMPARE(dm->QrAnalyze->field(u"Juno"_s).displayText(), u"800315-1******"_s);
         QCOMPARE(dm->QrAnalyze->displayText(1, 0), u"750101-2******"_s);
-        QCOMPARE(dm->QrAnalyze->field(u"Juno"_s).asString(), u"800315-1234567"_s);
+        QCOMPARE(dm->QrAnalyze->field(u"Juno"_s).asString(), u"800315-1******"_s);
     }
 
     void maskResidentNumber_data()

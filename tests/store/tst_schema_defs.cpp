@@ -43,7 +43,7 @@ private Q_SLOTS:
                                    u"Program"_s,  u"Program2"_s, u"ProramTime"_s, u"Raca1"_s,   u"Raca2"_s,
                                    u"RacaUsed"_s, u"Registry"_s, u"Sangmast"_s,   u"Setup"_s,   u"Temp"_s,
                                    u"User"_s,     u"Emoticon"_s, u"Visit"_s,      u"Week"_s,    u"UserList"_s,
-                                   u"Zipcode"_s};
+                                   u"Zipcode"_s,  u"AuditLog"_s};
         QCOMPARE(names, expected);
     }
 
@@ -62,10 +62,10 @@ private Q_SLOTS:
         row("Account", u"Account.DB"_s, 8, u"Num"_s, u"Janpay"_s, u"iGDate(GDate;Num)"_s);
         row("GAEJUNG", u"GAEJUNG.DB"_s, 4, u"No"_s, u"InorOut"_s, u"iGaejungCode(GaejungCode)"_s);
         row("Daesang", u"Daesang.DB"_s, 3, u"No"_s, u"Daesang"_s, u"IDaesangCode(DaesangCode)"_s);
-        row("Damdang", u"DamDang.DB"_s, 14, u"No"_s, u"Pay"_s,
+        row("Damdang", u"DamDang.DB"_s, 15, u"No"_s, u"JunoSeal"_s,
             u"IDamdangNo(DamdangNo) IDamdangName(DamdangName)"_s);
         row("Email", u"Email.DB"_s, 3, u"No"_s, u"Email"_s, QString());
-        row("GoMast", u"Gomast.DB"_s, 54, u"No"_s, u"Memo"_s, u"IName(Name) IGono(Gono)"_s);
+        row("GoMast", u"Gomast.DB"_s, 55, u"No"_s, u"JunoSeal"_s, u"IName(Name) IGono(Gono)"_s);
         row("Gubun", u"Gubun.DB"_s, 3, u"No"_s, u"Gubun"_s, u"IGubunCode(GubunCode)"_s);
         row("Inout", u"Inout.DB"_s, 17, u"No"_s, u"PayGubun"_s, u"IGono(Gono) IGdate(GDate)"_s);
         row("Inout2", u"Inout2.DB"_s, 10, u"No"_s, u"OutPay"_s, u"IGdate(GDate)"_s);
@@ -221,12 +221,13 @@ private Q_SLOTS:
                     actual << t.name + u'.' + f.name;
             }
         }
-        const QStringList expected{
-            u"GoMast.DamdangNo"_s, u"GoMast.Outcount"_s,    u"GoMast.TotalPay"_s,   u"GoMast.BonusJanPay"_s,
-            u"GoMast.StartTime"_s, u"GoMast.EndTime"_s,     u"GoMast.RacaNo1"_s,    u"GoMast.Raca1Start"_s,
-            u"GoMast.Raca1End"_s,  u"GoMast.RacaNo2"_s,     u"GoMast.Raca2Start"_s, u"GoMast.Raca2End"_s,
-            u"GoMast.imgpath"_s,   u"GoMast.Memo"_s,        u"Inout.Point"_s,       u"Inout3.Point"_s,
-            u"Registry.Point"_s,   u"Registry.Incentive"_s, u"UserList.Passwd"_s};
+        const QStringList expected{u"Damdang.JunoSeal"_s, u"GoMast.DamdangNo"_s,   u"GoMast.Outcount"_s,
+                                   u"GoMast.TotalPay"_s,  u"GoMast.BonusJanPay"_s, u"GoMast.StartTime"_s,
+                                   u"GoMast.EndTime"_s,   u"GoMast.RacaNo1"_s,     u"GoMast.Raca1Start"_s,
+                                   u"GoMast.Raca1End"_s,  u"GoMast.RacaNo2"_s,     u"GoMast.Raca2Start"_s,
+                                   u"GoMast.Raca2End"_s,  u"GoMast.imgpath"_s,     u"GoMast.Memo"_s,
+                                   u"GoMast.JunoSeal"_s,  u"Inout.Point"_s,        u"Inout3.Point"_s,
+                                   u"Registry.Point"_s,   u"Registry.Incentive"_s, u"UserList.Passwd"_s};
         QCOMPARE(actual, expected);
     }
 

@@ -44,7 +44,7 @@ private Q_SLOTS:
         const auto r = Startup::prepareDataFolder();
         QVERIFY2(r.ok, qPrintable(r.message));
         QCOMPARE(QDir(DataPath).absolutePath(), QDir(folder.dataPath()).absolutePath());
-        QCOMPARE(iniVersion(), u"120"_s);
+        QCOMPARE(iniVersion(), u"130"_s);
 
         TDatabase db;
         db.open(DataPath);
@@ -133,7 +133,7 @@ private Q_SLOTS:
         QVERIFY(db.scalar(u"SELECT sql FROM sqlite_master WHERE name='Account_iGDate'"_s)
                     .toString()
                     .contains(u"\"Num\""_s));
-        QCOMPARE(iniVersion(), u"120"_s);
+        QCOMPARE(iniVersion(), u"130"_s);
         TTable account(db, u"Account"_s); // the component reads it under the new name
         account.open();
         QCOMPARE(account.recordCount(), 2);

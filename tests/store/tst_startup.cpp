@@ -41,7 +41,7 @@ private Q_SLOTS:
         QCOMPARE(QDir::fromNativeSeparators(Engine::aliasParams(u"Drivana"_s).value(u"PATH"_s)),
                  folder.dataPath());
         QVERIFY(QFile::exists(folder.dataPath() + u"/Drivana.db"_s));
-        QCOMPARE(TIniFile(folder.file(u"Drivana.ini"_s)).readInteger(u"VerInfo"_s, u"Ver"_s), 120);
+        QCOMPARE(TIniFile(folder.file(u"Drivana.ini"_s)).readInteger(u"VerInfo"_s, u"Ver"_s), 130);
     }
 
     void existingAliasInOtherCaseIsUsed()
