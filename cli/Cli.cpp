@@ -10,12 +10,14 @@
 #include "EngineError.h"
 #include "Exporter.h"
 #include "Helpers.h"
+#include "InstallSettings.h"
 #include "OldDataImport.h"
 #include "ProgramFolder.h"
 #include "Query.h"
 #include "ReportCatalogue.h"
 #include "ReportQuery.h"
 #include "ReportRunner.h"
+#include "ResidentSeal.h"
 #include "RestoreJob.h"
 #include "RowSource.h"
 #include "Schema.h"
@@ -623,6 +625,9 @@ int run(const QStringList& args)
             rest << w;
         }
     }
+    // The range's key for resident numbers, as the program finds it: a data folder prepared or an import
+    // put in place from here seals them as the desk would.
+    ResidentSeal::setKeyFile(InstallSettings::residentKeyFile());
     if (rest.isEmpty()) {
         (help ? out(generalHelp()) : err(generalHelp()));
         return help ? Ok : Usage;
