@@ -40,6 +40,9 @@
 #include "TFrmSelecetVisitDelete.h"
 #include "TFrmTicket.h"
 
+#include "TFrmSurem.h"
+#include "TFrmSuremOnece.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QProgressDialog>
@@ -127,6 +130,7 @@ CustomerHooks MemberDeskHooks()
     h.readerClosed = [reader] { reader->close(); };
     h.readerKey = [reader](int key, const QString& text) { return reader->gridKey(key, text); };
     h.findByPhone = [] { return TFrmForgottenCard::Run(QApplication::activeWindow()); };
+    h.sendMessage = [] { TFrmSuremOnece::OpenForMember(*Dm, QApplication::activeWindow()); };
     // Set after every other hook: a general member's check-in goes to the goods sale hook.
     h.checkIn = [sellGoods = h.sellGoods] { TFrmVisit::RunCheckIn(QApplication::activeWindow(), sellGoods); };
     return h;
@@ -184,6 +188,11 @@ void installMainCommands(TFrmMain& main)
     TFrmAnalyze::Hooks reportHooks;
     reportHooks.editMember = [](QWidget* parent) {
         TFrmGoInput frm(parent);
+        frm.exec();
+    };
+    reportHooks.bulkMessage = [](QWidget* parent, QProgressBar* progress) {
+        TFrmSurem frm(parent);
+        frm.LoadRecipients(*Dm->DmQuery, progress);
         frm.exec();
     };
     TFrmAnalyze::setHooks(reportHooks);
