@@ -12,6 +12,8 @@ QString builtIn(const QString& section, const QString& key)
 {
     if (section == u"Operators"_s && key == u"MasterPassword"_s)
         return u"1234"_s;
+    if (section == u"Download"_s && key == u"SoundPath"_s)
+        return u"/sound"_s;
     if (section == u"SalesInfo"_s) {
         if (key == u"Home"_s)
             return u"https://www.drivana.example"_s;
@@ -46,4 +48,24 @@ QString InstallSettings::timeServer()
 QString InstallSettings::saleInfoDefault(const QString& key)
 {
     return read(u"SalesInfo"_s, key);
+}
+
+QString InstallSettings::downloadServer()
+{
+    return read(u"Download"_s, u"Server"_s).trimmed();
+}
+
+QString InstallSettings::soundPath()
+{
+    return read(u"Download"_s, u"SoundPath"_s).trimmed();
+}
+
+QString InstallSettings::caFile()
+{
+    return read(u"Download"_s, u"CaFile"_s).trimmed();
+}
+
+QString InstallSettings::publicKey()
+{
+    return read(u"Download"_s, u"PublicKey"_s).trimmed();
 }

@@ -16,4 +16,15 @@ QString timeServer();
 // [SalesInfo] Home, Email, Name, Tel: the seller's own values.
 QString saleInfoDefault(const QString& key);
 
+// [Download] Server: the maker's download server ("https://host[:port]"); empty turns the downloads off.
+QString downloadServer();
+// [Download] SoundPath: the folder of the voice prompts on that server.
+QString soundPath();
+// [Download] CaFile: a PEM file of certificate authorities trusted besides the system's; empty uses only
+// the system's.
+QString caFile();
+// [Download] PublicKey: the minisign public key (its base64 line) that programs and libraries fetched from
+// the network must be signed with; empty refuses every such download.
+QString publicKey();
+
 } // namespace InstallSettings
