@@ -54,21 +54,6 @@ QString SmsSettings::siteAddress()
     return read(u"SiteAddress"_s);
 }
 
-QString SmsSettings::downloadBase()
-{
-    return read(u"DownloadBase"_s);
-}
-
-QString SmsSettings::suremPublicKey()
-{
-    return read(u"SuremPublicKey"_s);
-}
-
-QString SmsSettings::xroshotPublicKey()
-{
-    return read(u"XroshotPublicKey"_s);
-}
-
 QString SmsSettings::xroshotDomain()
 {
     return read(u"XroshotDomain"_s);
@@ -105,6 +90,11 @@ bool SmsSettings::gatewayKeyExposed()
 QString SmsSettings::gatewayKey()
 {
     return gatewayKeyExposed() ? QString() : read(u"GatewayKey"_s);
+}
+
+QString SmsSettings::gatewaySender()
+{
+    return read(u"GatewaySender"_s);
 }
 
 bool SmsSettings::gatewayTestMode()

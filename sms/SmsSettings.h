@@ -20,11 +20,6 @@ QString partnerCode();
 // The service's web site (SiteAddress), the base of the pages "요금충전", "전송결과", "신규가입",
 // "예약/기타".
 QString siteAddress();
-// The maker's download server (DownloadBase) and the minisign public keys the libraries are signed with.
-QString downloadBase();
-QString suremPublicKey();
-QString xroshotPublicKey();
-
 // The second service: its account domain, the partner code of its pages and their site.
 QString xroshotDomain();
 QString xroshotPartnerCode(); // default "57128841"
@@ -36,6 +31,10 @@ QString gatewayUrl();
 QString gatewayUser();
 QString gatewayKey();
 bool gatewayKeyExposed();
+inline const QString KeyExposedText =
+    QStringLiteral("Install.ini에 발송 키가 있어 소유자만 읽을 수 있어야 합니다.\r파일 권한을 확인하세요");
+// The callback number registered with the gateway (GatewaySender).
+QString gatewaySender();
 // GatewayTestMode=1 asks the gateway to check a send without delivering it.
 bool gatewayTestMode();
 

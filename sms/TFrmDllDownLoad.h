@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QStringList>
 
 class ClientLibrary;
 class QLabel;
@@ -23,8 +24,15 @@ public:
     void btnDownloadClick();
 
     static const QString NoServerText;
+    static const QString NoKeyText;
+    // The files that make up a library on the download server.
+    static QStringList filesOf(const QString& fileName);
 
 private:
+    // One file from /upfile/ on the server and its signature; false (after the message) when either
+    // failed, and then nothing was left at target.
+    bool download(const QString& fileName, const QString& target);
+
     QString m_fileName;
     QString m_target;
     QLabel* m_lbText;
