@@ -3,6 +3,8 @@
 #include "Dialogs.h"
 #include "GuiTest.h"
 #include "IniFile.h"
+#include "LoopbackHttp.h"
+#include "MinisignTool.h"
 #include "RecipientModel.h"
 #include "SmsFixture.h"
 #include "TFrmSurem.h"
@@ -10,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -272,6 +275,48 @@ private Q_SLOTS:
         QCOMPARE(child<QLabel>(&frm, u"lbDll"_s)->text(), u"DLL 실패"_s);
         QVERIFY(!child<QPushButton>(&frm, u"btnLogin"_s)->isEnabled());
         QVERIFY(!child<QPushButton>(&frm, u"btnCash"_s)->isEnabled());
+    }
+
+    // A missing library comes from the download server with its signature and is loaded; one whose
+    // signature does not hold is thrown away and the screen goes on without it.
+    void downloadedLibrary_data()
+    {
+        QTest::addColumn<bool>("tampered");
+        QTest::newRow("signed") << false;
+        QTest::newRow("tampered") << true;
+    }
+    void downloadedLibrary()
+    {
+        QFETCH(bool, tampered);
+        const QString name = tampered ? u"libfetched2.so"_s : u"libfetched1.so"_s;
+        const QString www = f.data->folder.file(u"www"_s);
+        const QString served = www + u"/upfile/"_s + name;
+        QVERIFY(QDir().mkpath(www + u"/upfile"_s));
+        QVERIFY(QFile::copy(QStringLiteral(FAKE_SUREM_PATH), served));
+        MinisignTool signer(f.data->folder.path());
+        QVERIFY(signer.isValid());
+        QVERIFY(signer.sign(served));
+        if (tampered) {
+            QFile lib(served);
+            QVERIFY(lib.open(QIODevice::Append));
+            lib.write("x");
+        }
+        LoopbackHttp server(www);
+        QVERIFY(server.isRunning());
+        TIniFile ini(ProgramFolder::file(u"Install.ini"_s));
+        ini.writeString(u"Sms"_s, u"SuremLibrary"_s, name);
+        ini.writeString(u"Download"_s, u"Server"_s, server.base());
+        ini.writeString(u"Download"_s, u"PublicKey"_s, signer.publicKeyLine());
+
+        auto watch = whenModalShown([](QWidget* d) {
+            auto* button = child<QPushButton>(d, u"btnDownload"_s);
+            QVERIFY(button->isEnabled());
+            QTest::mouseClick(button, Qt::LeftButton);
+        });
+        TFrmSurem frm;
+        QCOMPARE(child<QLabel>(&frm, u"lbDll"_s)->text(), tampered ? u"DLL 실패"_s : u"DLL OK"_s);
+        QCOMPARE(QFile::exists(ProgramFolder::file(name)), !tampered);
+        QCOMPARE(Dialogs::shownTexts().size(), tampered ? 1 : 0);
     }
 
     // The member desk's single message: the current member's split number and name, the checks in order,
