@@ -42,6 +42,7 @@
 
 #include "TFrmSurem.h"
 #include "TFrmSuremOnece.h"
+#include "TFrmXroshot.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -193,6 +194,10 @@ void installMainCommands(TFrmMain& main)
     reportHooks.bulkMessage = [](QWidget* parent, QProgressBar* progress) {
         TFrmSurem frm(parent);
         frm.LoadRecipients(*Dm->DmQuery, progress);
+        frm.exec();
+    };
+    reportHooks.xroshotMessage = [](QWidget* parent) {
+        TFrmXroshot frm(parent);
         frm.exec();
     };
     TFrmAnalyze::setHooks(reportHooks);

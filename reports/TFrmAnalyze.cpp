@@ -187,7 +187,7 @@ TFrmAnalyze::TFrmAnalyze(const ReportRequest& request, QWidget* parent) : QDialo
     m_actMail = m_menu->addAction(u"이메일 발송"_s);
     m_actLabel = m_menu->addAction(u"우편라벨 인쇄"_s, this, &TFrmAnalyze::labelPrint);
     // E-mail comes with its own screen; messages go only to the reports that have a recipient list.
-    m_actMessage->setEnabled(hasRecipients() && hooks().bulkMessage);
+    m_actMessage->setEnabled(hasRecipients() && (hooks().bulkMessage || hooks().xroshotMessage));
     m_actMail->setEnabled(false);
     m_btnMessage->setEnabled(hasRecipients() && hooks().bulkMessage);
     connect(m_btnMessage, &QPushButton::clicked, this, &TFrmAnalyze::bulkMessage);
