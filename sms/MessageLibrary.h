@@ -14,7 +14,6 @@ namespace MessageLibrary {
 const QStringList& themes();
 constexpr int AllThemes = 0;
 constexpr int AdvertisingTheme = 6;
-inline const QString ErrorTitle = QStringLiteral("에러 발생!");
 
 // Opens q on the messages of a theme (all of them for "전체").
 void list(TQuery& q, int theme);

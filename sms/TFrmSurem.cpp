@@ -388,7 +388,7 @@ void TFrmSurem::themeChosen(int theme)
     try {
         MessageLibrary::list(*m_library, theme);
     } catch (const EngineError& e) {
-        Dialogs::message(e.message(), MessageLibrary::ErrorTitle, Dialogs::Kind::Error);
+        Dialogs::message(e.message());
     }
 }
 
@@ -412,7 +412,7 @@ void TFrmSurem::btnSaveMessageClick()
     }
     const QString error = MessageLibrary::save(Dm->Database, theme, text);
     if (!error.isEmpty())
-        Dialogs::message(error, MessageLibrary::ErrorTitle, Dialogs::Kind::Error);
+        Dialogs::message(error);
     themeChosen(theme);
 }
 
@@ -425,7 +425,7 @@ void TFrmSurem::btnDeleteMessageClick()
     const int num = m_library->rowValue(row, m_library->fieldIndex(u"num"_s)).toInt();
     const QString error = MessageLibrary::remove(Dm->Database, num);
     if (!error.isEmpty())
-        Dialogs::message(error, MessageLibrary::ErrorTitle, Dialogs::Kind::Error);
+        Dialogs::message(error);
     themeChosen(m_cbTheme->currentIndex());
 }
 

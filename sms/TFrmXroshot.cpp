@@ -310,7 +310,7 @@ QWidget* TFrmXroshot::buildTextTab()
         if (const QString refusal = MessageLibrary::saveRefusal(theme, text); !refusal.isEmpty())
             return Dialogs::message(refusal);
         if (const QString error = MessageLibrary::save(Dm->Database, theme, text); !error.isEmpty())
-            Dialogs::message(error, MessageLibrary::ErrorTitle, Dialogs::Kind::Error);
+            Dialogs::message(error);
         themeChosen(theme);
     });
     connect(btnDelete, &QPushButton::clicked, this, [this] {
@@ -320,7 +320,7 @@ QWidget* TFrmXroshot::buildTextTab()
         const QModelIndex current = m_libraryGrid->currentIndex();
         const int num = q.rowValue(current.isValid() ? current.row() : 0, q.fieldIndex(u"num"_s)).toInt();
         if (const QString error = MessageLibrary::remove(Dm->Database, num); !error.isEmpty())
-            Dialogs::message(error, MessageLibrary::ErrorTitle, Dialogs::Kind::Error);
+            Dialogs::message(error);
         themeChosen(m_cbTheme->currentIndex());
     });
     connect(m_libraryGrid, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
@@ -666,7 +666,7 @@ void TFrmXroshot::themeChosen(int theme)
     try {
         MessageLibrary::list(*Dm->QrSms, theme);
     } catch (const EngineError& e) {
-        Dialogs::message(e.message(), MessageLibrary::ErrorTitle, Dialogs::Kind::Error);
+        Dialogs::message(e.message());
     }
 }
 

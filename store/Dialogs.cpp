@@ -58,17 +58,6 @@ void Dialogs::message(const QString& text)
     state().presenter.message(text);
 }
 
-void Dialogs::message(const QString& text, const QString& title, Kind kind)
-{
-    if (scripted() || !state().presenter.notice) {
-        if (!scripted() && state().presenter.message)
-            return state().presenter.message(text);
-        remember({kind, title, text});
-        return;
-    }
-    state().presenter.notice({kind, title, text});
-}
-
 bool Dialogs::confirm(Kind kind, const QString& text)
 {
     if (scripted() || !state().presenter.confirm) {

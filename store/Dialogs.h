@@ -23,8 +23,6 @@ struct Shown
 
 // A plain message with an OK button.
 void message(const QString& text);
-// A message with an OK button, its own title (empty: the program's name) and the icon of its kind.
-void message(const QString& text, const QString& title, Kind kind);
 // A confirmation of the given kind with Yes and No; true for Yes.
 bool confirm(Kind kind, const QString& text);
 
@@ -51,7 +49,6 @@ struct Presenter
     std::function<bool(Kind, const QString&)> confirm;
     std::function<std::optional<QString>(const QString&, const QString&, const QString&)> input;
     std::function<bool(const Question&)> ask; // confirmations with a title or a default No
-    std::function<void(const Shown&)> notice; // messages with a title and an icon
 };
 void setPresenter(Presenter presenter);
 

@@ -62,16 +62,6 @@ void showMessage(const QString& text)
     box.exec();
 }
 
-void showNotice(const Dialogs::Shown& notice)
-{
-    QMessageBox box(iconOf(notice.kind),
-                    notice.title.isEmpty() ? QApplication::applicationDisplayName() : notice.title,
-                    notice.text, QMessageBox::Ok, QApplication::activeWindow());
-    box.button(QMessageBox::Ok)->setText(u"확인"_s);
-    fitTitle(box);
-    box.exec();
-}
-
 bool askConfirm(Dialogs::Kind kind, const QString& text)
 {
     QMessageBox box(iconOf(kind), QApplication::applicationDisplayName(), text,
@@ -119,5 +109,5 @@ std::optional<QString> askInput(const QString& title, const QString& prompt, con
 
 void installDialogsPresenter()
 {
-    Dialogs::setPresenter({showMessage, askConfirm, askInput, askQuestion, showNotice});
+    Dialogs::setPresenter({showMessage, askConfirm, askInput, askQuestion});
 }
