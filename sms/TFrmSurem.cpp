@@ -552,12 +552,12 @@ void TFrmSurem::btnSendClick()
         w->setEnabled(false);
     }
     m_btnStop->setEnabled(true);
-    const auto release = qScopeGuard([&] {
+    const auto release = [&] {
         m_sending = false;
         m_btnStop->setEnabled(false);
         for (int i = 0; i < held.size(); ++i)
             held[i]->setEnabled(wasEnabled[i]);
-    });
+    };
 
     BulkSend::Hooks hooks;
     hooks.rowResult = [this](int row, const QString& result) { m_model->setResult(row, result, true); };
@@ -580,10 +580,12 @@ void TFrmSurem::btnSendClick()
     send.setSchedule(m_dtSend->date().toString(u"yyyyMMdd"_s),
                      m_tmSend->time().toString(u"hhmm"_s) + u"00"_s);
     const BulkSend::Result r = send.run(list.records);
-    if (r.outcome == BulkSend::Outcome::NotConnected) {
+    if (r.outcome == BulkSend::Outcome::NotConnected)
         wasEnabled[0] = false; // "전송 요청" stays off after a failed connection
+    // The screen is the operator's again before the outcome is told.
+    release();
+    if (r.outcome == BulkSend::Outcome::NotConnected)
         return;
-    }
     if (r.outcome == BulkSend::Outcome::Completed) {
         showBalance(r.balance);
         Dialogs::message(u"전송 요청 완료"_s);

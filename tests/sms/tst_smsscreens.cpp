@@ -108,6 +108,8 @@ private Q_SLOTS:
         QCOMPARE(results(frm), (QStringList{u"성공"_s, u"성공"_s, u"준비"_s}));
         QCOMPARE(Dialogs::shownTexts(), QStringList{u"전송 요청 완료"_s});
         QCOMPARE(f.fake->calls(u"SMSClose"_s).size(), 1);
+        QVERIFY(send->isEnabled());
+        QVERIFY(!child<QPushButton>(&frm, u"btnStop"_s)->isEnabled());
 
         // Sent rows are unchecked: a second send goes only to the row still checked (the duplicate number,
         // skipped last time, is a send of its own now).
