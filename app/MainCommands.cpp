@@ -47,6 +47,10 @@
 #include "TFrmSelecetVisitDelete.h"
 #include "TFrmTicket.h"
 
+#include "TFrmSurem.h"
+#include "TFrmSuremOnece.h"
+#include "TFrmXroshot.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QProgressDialog>
@@ -134,6 +138,7 @@ CustomerHooks MemberDeskHooks()
     h.readerClosed = [reader] { reader->close(); };
     h.readerKey = [reader](int key, const QString& text) { return reader->gridKey(key, text); };
     h.findByPhone = [] { return TFrmForgottenCard::Run(QApplication::activeWindow()); };
+    h.sendMessage = [] { TFrmSuremOnece::OpenForMember(*Dm, QApplication::activeWindow()); };
     // Set after every other hook: a general member's check-in goes to the goods sale hook.
     h.checkIn = [sellGoods = h.sellGoods] { TFrmVisit::RunCheckIn(QApplication::activeWindow(), sellGoods); };
     return h;
@@ -196,6 +201,15 @@ void installMainCommands(TFrmMain& main)
     };
     reportHooks.sendMail = [](QWidget* parent) {
         TFrmEmail frm(parent);
+        frm.exec();
+    };
+    reportHooks.bulkMessage = [](QWidget* parent, QProgressBar* progress) {
+        TFrmSurem frm(parent);
+        frm.LoadRecipients(*Dm->DmQuery, progress);
+        frm.exec();
+    };
+    reportHooks.xroshotMessage = [](QWidget* parent) {
+        TFrmXroshot frm(parent);
         frm.exec();
     };
     TFrmAnalyze::setHooks(reportHooks);

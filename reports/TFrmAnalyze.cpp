@@ -181,15 +181,16 @@ TFrmAnalyze::TFrmAnalyze(const ReportRequest& request, QWidget* parent) : QDialo
     m_menu->addAction(u"선택필드 숨기기"_s, this, &TFrmAnalyze::hideColumn);
     m_menu->addAction(u"숨긴필드 보이기"_s, this, &TFrmAnalyze::showColumns);
     QMenu* message = m_menu->addMenu(u"메시지 발송"_s);
-    message->addAction(u"슈어엠 문자 보내기"_s);
-    message->addAction(u"크로샷  메세지 보내기"_s);
+    message->addAction(u"슈어엠 문자 보내기"_s, this, &TFrmAnalyze::bulkMessage);
+    message->addAction(u"크로샷  메세지 보내기"_s, this, &TFrmAnalyze::xroshotMessage);
     m_actMessage = message->menuAction();
     m_actMail = m_menu->addAction(u"이메일 발송"_s, this, &TFrmAnalyze::mailSend);
     m_actLabel = m_menu->addAction(u"우편라벨 인쇄"_s, this, &TFrmAnalyze::labelPrint);
-    // Messages come with the messaging screens.
-    m_actMessage->setEnabled(false);
+    // Messages and e-mail go only to the reports that have a recipient list.
+    m_actMessage->setEnabled(hasRecipients() && (hooks().bulkMessage || hooks().xroshotMessage));
     m_actMail->setEnabled(false);
-    m_btnMessage->setEnabled(false);
+    m_btnMessage->setEnabled(hasRecipients() && hooks().bulkMessage);
+    connect(m_btnMessage, &QPushButton::clicked, this, &TFrmAnalyze::bulkMessage);
     connect(m_grid, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         m_actLabel->setEnabled(hasRecipients());
         m_actMail->setEnabled(hasRecipients() && hooks().sendMail);
@@ -367,23 +368,42 @@ void TFrmAnalyze::labelPrint()
     frm.exec();
 }
 
-void TFrmAnalyze::mailSend()
+bool TFrmAnalyze::openRecipients()
 {
-    if (!hooks().sendMail)
-        return;
     try {
-        if (!ReportRunner::buildRecipients(*Dm, m_request) || !Dm->DmQuery->active() ||
-            Dm->DmQuery->isEmpty())
-            return;
+        return ReportRunner::buildRecipients(*Dm, m_request) && Dm->DmQuery->active() &&
+               !Dm->DmQuery->isEmpty();
     } catch (const EngineError& e) {
         Dialogs::message(e.message());
-        return;
+        return false;
     }
+}
+
+void TFrmAnalyze::mailSend()
+{
+    if (!hooks().sendMail || !openRecipients())
+        return;
     if (Dm->DmQuery->fieldIndex(u"Email"_s) < 0) {
         Dialogs::message(u"이 명단에는 이메일 주소가 없어 메일을 보낼 수 없습니다."_s);
         return;
     }
     hooks().sendMail(this);
+}
+
+void TFrmAnalyze::bulkMessage()
+{
+    if (!hooks().bulkMessage || !openRecipients())
+        return;
+    m_progress->show();
+    hooks().bulkMessage(this, m_progress);
+    m_progress->hide();
+}
+
+void TFrmAnalyze::xroshotMessage()
+{
+    if (!hooks().xroshotMessage || !openRecipients())
+        return;
+    hooks().xroshotMessage(this);
 }
 
 QList<int> TFrmAnalyze::visibleFields() const

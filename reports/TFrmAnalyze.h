@@ -23,11 +23,14 @@ class TFrmAnalyze : public QDialog
 {
     Q_OBJECT
 public:
-    // What the viewer reaches outside the reports: the member input on the current member (report 101), the
-    // e-mail campaign over the recipient list in DmQuery.
+    // What the viewer reaches outside the reports: the member input on the current member (report 101),
+    // the message screens and the e-mail campaign on the recipient list in DmQuery (the bulk message screen
+    // loads it advancing the viewer's progress bar).
     struct Hooks
     {
         std::function<void(QWidget* parent)> editMember;
+        std::function<void(QWidget* parent, QProgressBar* progress)> bulkMessage;
+        std::function<void(QWidget* parent)> xroshotMessage;
         std::function<void(QWidget* parent)> sendMail;
     };
     static void setHooks(Hooks hooks);
@@ -50,8 +53,10 @@ public:
     void sortBy(bool ascending);
     void hideColumn();
     void showColumns();
-    void labelPrint(); // "우편라벨 인쇄"
-    void mailSend();   // "이메일 발송"
+    void labelPrint();     // "우편라벨 인쇄"
+    void bulkMessage();    // "슈어엠 문자 보내기", "메세지"
+    void xroshotMessage(); // "크로샷  메세지 보내기"
+    void mailSend();       // "이메일 발송"
     // "저장" once the file name and type are chosen: every row, the grid's visible columns in their order.
     bool saveTo(const QString& typedName, Exporter::Type type);
     QList<int> visibleFields() const;
@@ -76,6 +81,8 @@ private:
     int currentField() const; // the dataset field of the grid's current column, -1 when none
     bool hasResult() const;
     bool hasRecipients() const;
+    // Builds the recipient list; true when it holds at least one row.
+    bool openRecipients();
 
     ReportRequest m_request;
     QString m_title;

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -170,6 +171,34 @@ private Q_SLOTS:
         setCurrent(v.get(), 0, u"성명"_s);
         QTest::keyClick(grid(v.get()), Qt::Key_Return, Qt::ControlModifier);
         QCOMPARE(opened.size(), 1);
+    }
+
+    // "메세지" hands the recipient list to the message screen, showing the progress bar while it loads;
+    // a report without a recipient list keeps the button off.
+    void messageHandsOverRecipients()
+    {
+        int rows = -1;
+        bool barShown = false;
+        TFrmAnalyze::Hooks hooks;
+        hooks.bulkMessage = [&](QWidget*, QProgressBar* bar) {
+            rows = dm->DmQuery->recordCount();
+            barShown = bar && bar->isVisible();
+        };
+        TFrmAnalyze::setHooks(hooks);
+        // Members who refused messages are not on the list.
+        dm->Database.exec(u"UPDATE Gomast SET Dmyn = ? WHERE Gono <> ?"_s, {u"발송함"_s, u"2"_s});
+        auto v = open(101, u"회원 등록 현황"_s);
+        QVERIFY(showActive(v.get()));
+        auto* button = child<QPushButton>(v.get(), u"btnMessage"_s);
+        QVERIFY(button->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(rows, 3);
+        QVERIFY(barShown);
+        QVERIFY(!child<QProgressBar>(v.get(), u"ProgressBar"_s)->isVisible());
+        v.reset();
+        v = open(201, u"프로그램 현황"_s);
+        QVERIFY(!child<QPushButton>(v.get(), u"btnMessage"_s)->isEnabled());
+        TFrmAnalyze::setHooks({});
     }
 
     // Every row, the visible columns in the grid's order with their captions; the type's extension added
