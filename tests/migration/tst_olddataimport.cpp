@@ -8,6 +8,8 @@
 #include "PasswordHash.h"
 #include "ProgramFolder.h"
 #include "Query.h"
+#include "ResidentSeal.h"
+#include "SchemaSetup.h"
 #include "TestDataModule.h"
 
 #include <QDir>
@@ -77,9 +79,13 @@ private Q_SLOTS:
         QCOMPARE(
             rows(db,
                  u"SELECT No, Gono, Name, Juno, BirthDay, Incount, RacaNo1, Memo FROM Gomast ORDER BY No"_s),
-            QStringList({u"1|00001|홍길동|800315-1234567|1980-03-15|12|3|"_s + OldFolderFixture::LongMemo,
+            QStringList({u"1|00001|홍길동|800315-1******|1980-03-15|12|3|"_s + OldFolderFixture::LongMemo,
                          u"2|00002|"_s + cutName + u"||1975-01-02|0|0|짧은 메모"_s,
                          u"5|00005|김철수||1980-02-30|1.5||"_s}));
+        // The old program kept the resident number whole; here it is sealed before the desk reads the folder.
+        const QStringList sealed = rows(db, u"SELECT JunoSeal FROM Gomast WHERE No = 1"_s);
+        QCOMPARE(sealed.size(), 1);
+        QCOMPARE(ResidentSeal::open(sealed.first()), std::optional<QString>(u"800315-1234567"_s));
         QCOMPARE(rows(db, u"SELECT No, Gono, Name, InDate, InTime, InWeek FROM Visit ORDER BY No"_s),
                  QStringList({u"10|00001|홍길동|2023-05-01|09:10:11|월"_s,
                               u"11|00001|홍길동|2023-05-02|10:00:00|화"_s,
@@ -105,7 +111,7 @@ private Q_SLOTS:
         TIniFile ini(ProgramFolder::drivanaIni());
         QCOMPARE(ini.readString(u"A회원명단"_s, u"Width"_s), u"120"_s);
         QCOMPARE(ini.readString(u"SMTP"_s, u"Host"_s), u"127.0.0.1"_s);
-        QCOMPARE(ini.readInteger(u"VerInfo"_s, u"Ver"_s), 120);
+        QCOMPARE(ini.readInteger(u"VerInfo"_s, u"Ver"_s), SchemaSetup::CurrentVersion);
         TIniFile saleInfo(ProgramFolder::file(u"SaleInfo.ini"_s));
         QCOMPARE(saleInfo.readString(u"SalesInfo"_s, u"Name"_s), u"우리 골프"_s);
         QFile photo(ProgramFolder::file(u"pic/00001.jpg"_s));
