@@ -469,11 +469,12 @@ bool confirmSize(Type type, int rows, const QString& title)
 {
     if (type != Type::Rtf || rows <= LargeDocumentRows)
         return true;
-    return Dialogs::confirm({Dialogs::Kind::Warning, title,
-                             u"RTF 문서로 저장할 자료가 "_s + FormatFloat(u"###,##0"_s, rows) +
-                                 u"건입니다. 문서 프로그램이 여는 데 시간이 아주 오래 걸립니다.\n"
-                                 u"엑셀 통합 문서(*.xlsx)나 CSV로 저장하면 빠릅니다. 그래도 RTF로 저장하시겠습니까?"_s,
-                             true});
+    return Dialogs::confirm(
+        {Dialogs::Kind::Warning, title,
+         u"RTF 문서로 저장할 자료가 "_s + FormatFloat(u"###,##0"_s, rows) +
+             u"건입니다. 문서 프로그램이 여는 데 시간이 아주 오래 걸립니다.\n"
+             u"엑셀 통합 문서(*.xlsx)나 CSV로 저장하면 빠릅니다. 그래도 RTF로 저장하시겠습니까?"_s,
+         true});
 }
 
 Result write(TRowSource& rows, const QString& fileName, Type type, const QString& title,
