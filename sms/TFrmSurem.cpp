@@ -55,6 +55,7 @@ namespace {
 
 const QString UserSection = u"SUREMID"_s;
 const QString AdSection = u"SMSAD"_s;
+const QString LibraryErrorTitle = u"에러 발생!"_s;
 const QString Contact = u"발송 취소 및 환불 문의 : 문자 서비스 고객센터"_s;
 
 QLineEdit* field(QWidget* parent, const QString& name, bool readOnly = false)
@@ -388,7 +389,7 @@ void TFrmSurem::themeChosen(int theme)
     try {
         MessageLibrary::list(*m_library, theme);
     } catch (const EngineError& e) {
-        Dialogs::message(e.message());
+        Dialogs::message(e.message(), LibraryErrorTitle);
     }
 }
 
@@ -412,7 +413,7 @@ void TFrmSurem::btnSaveMessageClick()
     }
     const QString error = MessageLibrary::save(Dm->Database, theme, text);
     if (!error.isEmpty())
-        Dialogs::message(error);
+        Dialogs::message(error, LibraryErrorTitle);
     themeChosen(theme);
 }
 
@@ -425,7 +426,7 @@ void TFrmSurem::btnDeleteMessageClick()
     const int num = m_library->rowValue(row, m_library->fieldIndex(u"num"_s)).toInt();
     const QString error = MessageLibrary::remove(Dm->Database, num);
     if (!error.isEmpty())
-        Dialogs::message(error);
+        Dialogs::message(error, LibraryErrorTitle);
     themeChosen(m_cbTheme->currentIndex());
 }
 

@@ -258,6 +258,16 @@ private Q_SLOTS:
         grid->setCurrentIndex(grid->model()->index(0, 0));
         frm.btnDeleteMessageClick();
         QCOMPARE(grid->model()->rowCount(), 0);
+
+        // The library table refused by the engine: its error shown under "에러 발생!".
+        Dm->Database.exec(u"ALTER TABLE Emoticon RENAME TO EmoticonGone"_s);
+        theme->setCurrentIndex(3);
+        Dialogs::clearShown();
+        frm.btnSaveMessageClick();
+        Dm->Database.exec(u"ALTER TABLE EmoticonGone RENAME TO Emoticon"_s);
+        QVERIFY(!Dialogs::shown().isEmpty());
+        for (const Dialogs::Shown& box : Dialogs::shown())
+            QCOMPARE(box.title, u"에러 발생!"_s);
     }
 
     // Without the library the bulk screen cannot log in; the download dialog said there is no server.
