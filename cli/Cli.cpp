@@ -120,6 +120,21 @@ std::unique_ptr<TDm> openData()
     }
 }
 
+// The data module with the report's result in QrAnalyze; null once the reason is said.
+std::unique_ptr<TDm> runReport(const ReportRequest& request)
+{
+    std::unique_ptr<TDm> dm = openData();
+    if (!dm)
+        return nullptr;
+    try {
+        ReportRunner::run(*dm, request);
+    } catch (const EngineError& e) {
+        err(e.message());
+        return nullptr;
+    }
+    return dm;
+}
+
 // The program itself holds the lock while it runs; commands that replace the data take it for their time.
 bool takeProgramLock(SingleInstance& lock)
 {
@@ -350,15 +365,9 @@ int exportCommand(const Args& a)
         request.conditions.add(field, filter, ReportQuery::filterLabel(filter));
     }
 
-    std::unique_ptr<TDm> dm = openData();
+    std::unique_ptr<TDm> dm = runReport(request);
     if (!dm)
         return Failed;
-    try {
-        ReportRunner::run(*dm, request);
-    } catch (const EngineError& e) {
-        err(e.message());
-        return Failed;
-    }
     TDataSetRowSource rows(*dm->QrAnalyze);
     TerminalProgress bar;
     const QString title = report->title.isEmpty() ? report->menuCaption : report->title;
@@ -383,15 +392,9 @@ int summaryCommand(const Args& a)
         err(u"기간을 주십시오: --from YYYY-MM-DD --to YYYY-MM-DD"_s);
         return Usage;
     }
-    std::unique_ptr<TDm> dm = openData();
+    std::unique_ptr<TDm> dm = runReport(request);
     if (!dm)
         return Failed;
-    try {
-        ReportRunner::run(*dm, request);
-    } catch (const EngineError& e) {
-        err(e.message());
-        return Failed;
-    }
     TDataSetRowSource rows(*dm->QrAnalyze);
     const int columns = rows.columnCount();
     QList<QStringList> cells;

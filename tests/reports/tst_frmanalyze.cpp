@@ -71,6 +71,24 @@ class TestFrmAnalyze : public QObject
         });
     }
 
+    // Report 205 (members of a program) with one registration: a recipient list without addresses.
+    std::unique_ptr<TFrmAnalyze> programList()
+    {
+        dm->Database.exec(
+            u"INSERT INTO Registry (Gono, Name, GDate, ProgramCode, ProgramName) VALUES ('1', '가', "
+            "'2026-01-10', '0001', '골프')"_s);
+        ReportRequest r;
+        r.number = 205;
+        r.sDate = u"2026-01-01"_s;
+        r.eDate = u"2026-01-31"_s;
+        r.programCode = u"0001"_s;
+        auto v = std::make_unique<TFrmAnalyze>(r);
+        v->setReportTitle(u"프로그램별  등록회원 현황"_s);
+        if (!v->runReport())
+            return nullptr;
+        return v;
+    }
+
 private Q_SLOTS:
     void init()
     {
@@ -273,17 +291,9 @@ private Q_SLOTS:
     void labelsRefusedForAListWithoutAddresses()
     {
         dm->Database.exec(u"UPDATE Gomast SET Dmyn = '발송함'"_s);
-        dm->Database.exec(
-            u"INSERT INTO Registry (Gono, Name, GDate, ProgramCode, ProgramName) VALUES ('1', '가', "
-            "'2026-01-10', '0001', '골프')"_s);
-        ReportRequest r;
-        r.number = 205;
-        r.sDate = u"2026-01-01"_s;
-        r.eDate = u"2026-01-31"_s;
-        r.programCode = u"0001"_s;
-        TFrmAnalyze v(r);
-        v.setReportTitle(u"프로그램별  등록회원 현황"_s);
-        QVERIFY(v.runReport());
+        const auto owner = programList();
+        QVERIFY(owner);
+        TFrmAnalyze& v = *owner;
         int shown = 0;
         const auto watch = whenModalShown<TFrmLabelPrint>([&shown](TFrmLabelPrint* d) {
             ++shown;
@@ -311,17 +321,9 @@ private Q_SLOTS:
         v.reset();
 
         rows = -1;
-        dm->Database.exec(
-            u"INSERT INTO Registry (Gono, Name, GDate, ProgramCode, ProgramName) VALUES ('1', '가', "
-            "'2026-01-10', '0001', '골프')"_s);
-        ReportRequest r;
-        r.number = 205;
-        r.sDate = u"2026-01-01"_s;
-        r.eDate = u"2026-01-31"_s;
-        r.programCode = u"0001"_s;
-        TFrmAnalyze programs(r);
-        programs.setReportTitle(u"프로그램별  등록회원 현황"_s);
-        QVERIFY(programs.runReport());
+        const auto owner = programList();
+        QVERIFY(owner);
+        TFrmAnalyze& programs = *owner;
         Dialogs::clearShown();
         programs.mailSend();
         QCOMPARE(rows, -1);
