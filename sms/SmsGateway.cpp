@@ -155,18 +155,35 @@ int SmsGateway::sendOne(const Message& m)
     return code;
 }
 
+namespace {
+
+// The answer of a call the service took; nullopt with the code that says why it was not taken.
+std::optional<QJsonObject> acceptedAnswer(const SmsGateway::Reply& reply, int& code)
+{
+    code = Done;
+    if (!reply.reached)
+        code = NoServer;
+    else if (reply.status != 200)
+        code = SendFailed;
+    if (code != Done)
+        return std::nullopt;
+    std::optional<QJsonObject> o = answerOf(reply);
+    if (!o)
+        code = NoAnswer;
+    else if (numberOf(*o, u"result_code"_s) != 1)
+        code = refusalCode(*o);
+    return code == Done ? o : std::nullopt;
+}
+
+} // namespace
+
 int SmsGateway::sendCode(const Reply& reply, int& successCount)
 {
     successCount = 0;
-    if (!reply.reached)
-        return NoServer;
-    if (reply.status != 200)
-        return SendFailed;
-    const std::optional<QJsonObject> o = answerOf(reply);
+    int code = Done;
+    const std::optional<QJsonObject> o = acceptedAnswer(reply, code);
     if (!o)
-        return NoAnswer;
-    if (numberOf(*o, u"result_code"_s) != 1)
-        return refusalCode(*o);
+        return code;
     successCount = numberOf(*o, u"success_cnt"_s);
     return successCount > 0 ? Done : BadNumber;
 }
@@ -174,17 +191,11 @@ int SmsGateway::sendCode(const Reply& reply, int& successCount)
 int SmsGateway::remainCode(const Reply& reply, int& messages)
 {
     messages = 0;
-    if (!reply.reached)
-        return NoServer;
-    if (reply.status != 200)
-        return SendFailed;
-    const std::optional<QJsonObject> o = answerOf(reply);
-    if (!o)
-        return NoAnswer;
-    if (numberOf(*o, u"result_code"_s) != 1)
-        return refusalCode(*o);
-    messages = numberOf(*o, u"SMS_CNT"_s);
-    return Done;
+    int code = Done;
+    const std::optional<QJsonObject> o = acceptedAnswer(reply, code);
+    if (o)
+        messages = numberOf(*o, u"SMS_CNT"_s);
+    return code;
 }
 
 SmsGateway::Reply SmsGateway::post(const char* path, const QList<QPair<QByteArray, QString>>& fields) const

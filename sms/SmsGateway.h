@@ -8,7 +8,7 @@
 
 // The text message service over a public HTTPS SMS API, for installations where the service's client
 // library does not exist (it is built for Windows only). The API followed is the one documented by Aligo
-// ("문자 API 연동 규격", smartsms.aligo.in/admin/api/spec.html): a form POST to /send/ with key, user_id,
+// ("문자 API 연동 규격" on smartsms.aligo.in): a form POST to /send/ with key, user_id,
 // sender, receiver, msg, msg_type (SMS or LMS), optional rdate/rtime, testmode_yn, answered with JSON
 // {"result_code", "message", "success_cnt", "error_cnt"}; and a POST to /remain/ answered with the number of
 // messages the balance allows ("SMS_CNT"). Its answers are mapped onto the library's result codes, so the
