@@ -49,3 +49,12 @@ void ClientLibrary::unload()
     if (m_lib.isLoaded())
         m_lib.unload();
 }
+
+QByteArray libraryBytes(const QString& text)
+{
+    QByteArray b = Cp949::encode(text);
+    const qsizetype zero = b.indexOf('\0');
+    if (zero >= 0)
+        b.truncate(zero);
+    return b;
+}

@@ -14,29 +14,6 @@ const QString SuremLibrary::ResellerName = u"오다빅스시스템"_s;
 
 namespace {
 
-// A text as the library takes it: CP949 bytes, cut at the first zero (a zero would end the string early
-// anyway) and zero-terminated by QByteArray.
-QByteArray bytes(const QString& text)
-{
-    QByteArray b = Cp949::encode(text);
-    const qsizetype zero = b.indexOf('\0');
-    if (zero >= 0)
-        b.truncate(zero);
-    return b;
-}
-
-// An out-buffer of `size` bytes with a zero the library cannot overwrite after it, read back up to the
-// first zero or its end: a library that fills it to the brim gives a cut text, never a read past it.
-template <std::size_t Size> struct OutText
-{
-    std::array<char, Size + 1> buf{};
-    char* data() { return buf.data(); }
-    QString text() const
-    {
-        return Cp949::decode(QByteArray(buf.data(), qsizetype(strnlen(buf.data(), Size))));
-    }
-};
-
 template <typename F> F entry(ClientLibrary& lib, const char* name)
 {
     return reinterpret_cast<F>(lib.resolve(name));
@@ -103,8 +80,8 @@ int SuremLibrary::userLogin(const QString& userId, const QString& password, Logi
     OutText<10> p3;
     std::int32_t balance = 0;
     std::int32_t price = 0;
-    const int r = m_login(bytes(userId).constData(), bytes(password).constData(), name.data(), p1.data(),
-                          p2.data(), p3.data(), &balance, &price);
+    const int r = m_login(libraryBytes(userId).constData(), libraryBytes(password).constData(), name.data(),
+                          p1.data(), p2.data(), p3.data(), &balance, &price);
     login.businessName = name.text();
     login.callback = {p1.text(), p2.text(), p3.text()};
     login.balance = balance;
@@ -118,8 +95,8 @@ int SuremLibrary::cashCheck(const QString& userId, int& balance, int& price)
         return NotLoaded;
     std::int32_t b = 0;
     std::int32_t p = 0;
-    const int r =
-        m_cashCheck(bytes(userId).constData(), bytes(SmsSettings::partnerCode()).constData(), 0, &b, &p);
+    const int r = m_cashCheck(libraryBytes(userId).constData(),
+                              libraryBytes(SmsSettings::partnerCode()).constData(), 0, &b, &p);
     balance = b;
     price = p;
     return r;
@@ -132,12 +109,14 @@ int SuremLibrary::send(int handle, const Message& m, int& balanceAfter)
     std::int32_t balance = 0;
     std::int32_t unused = 0;
     const int r =
-        m_send(handle, m.connectionCount, m.sequence, m.index, bytes(m.userId).constData(),
-               bytes(m.businessName).constData(), bytes(SmsSettings::partnerCode()).constData(),
-               bytes(ResellerName).constData(), bytes(m.to[0]).constData(), bytes(m.to[1]).constData(),
-               bytes(m.to[2]).constData(), bytes(m.name).constData(), bytes(m.callback[0]).constData(),
-               bytes(m.callback[1]).constData(), bytes(m.callback[2]).constData(), bytes(m.text).constData(),
-               bytes(m.date).constData(), bytes(m.time).constData(), &balance, &unused);
+        m_send(handle, m.connectionCount, m.sequence, m.index, libraryBytes(m.userId).constData(),
+               libraryBytes(m.businessName).constData(), libraryBytes(SmsSettings::partnerCode()).constData(),
+               libraryBytes(ResellerName).constData(), libraryBytes(m.to[0]).constData(),
+               libraryBytes(m.to[1]).constData(), libraryBytes(m.to[2]).constData(),
+               libraryBytes(m.name).constData(), libraryBytes(m.callback[0]).constData(),
+               libraryBytes(m.callback[1]).constData(), libraryBytes(m.callback[2]).constData(),
+               libraryBytes(m.text).constData(), libraryBytes(m.date).constData(),
+               libraryBytes(m.time).constData(), &balance, &unused);
     balanceAfter = balance;
     return r;
 }
@@ -146,10 +125,12 @@ int SuremLibrary::unitSend(const Message& m)
 {
     if (!available())
         return NotLoaded;
-    return m_unitSend(bytes(m.userId).constData(), bytes(m.businessName).constData(),
-                      bytes(SmsSettings::partnerCode()).constData(), bytes(ResellerName).constData(),
-                      bytes(m.callback[0]).constData(), bytes(m.callback[1]).constData(),
-                      bytes(m.callback[2]).constData(), bytes(m.name).constData(), bytes(m.to[0]).constData(),
-                      bytes(m.to[1]).constData(), bytes(m.to[2]).constData(), bytes(m.text).constData(),
-                      bytes(m.date).constData(), bytes(m.time).constData(), 1);
+    return m_unitSend(libraryBytes(m.userId).constData(), libraryBytes(m.businessName).constData(),
+                      libraryBytes(SmsSettings::partnerCode()).constData(),
+                      libraryBytes(ResellerName).constData(), libraryBytes(m.callback[0]).constData(),
+                      libraryBytes(m.callback[1]).constData(), libraryBytes(m.callback[2]).constData(),
+                      libraryBytes(m.name).constData(), libraryBytes(m.to[0]).constData(),
+                      libraryBytes(m.to[1]).constData(), libraryBytes(m.to[2]).constData(),
+                      libraryBytes(m.text).constData(), libraryBytes(m.date).constData(),
+                      libraryBytes(m.time).constData(), 1);
 }

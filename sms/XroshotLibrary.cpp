@@ -16,21 +16,6 @@ const QString XroshotLibrary::ClientAddress = u"127.0.0.1"_s;
 
 namespace {
 
-QByteArray bytes(const QString& text)
-{
-    QByteArray b = Cp949::encode(text);
-    const qsizetype zero = b.indexOf('\0');
-    if (zero >= 0)
-        b.truncate(zero);
-    return b;
-}
-
-struct OutText
-{
-    std::array<char, 33> buf{};
-    QString text() const { return Cp949::decode(QByteArray(buf.data(), qsizetype(strnlen(buf.data(), 32)))); }
-};
-
 // Where the library's reports go; the library may call from any thread.
 struct Receiver
 {
@@ -103,8 +88,8 @@ int XroshotLibrary::bind(const QString& userId, const QString& password, const Q
     if (!available())
         return 5;
     I code = -1;
-    const int r = m_bind(1, bytes(userId).constData(), bytes(password).constData(), bytes(domain).constData(),
-                         1, &XroshotLibrary::callback, 0, 0, &code);
+    const int r = m_bind(1, libraryBytes(userId).constData(), libraryBytes(password).constData(),
+                         libraryBytes(domain).constData(), 1, &XroshotLibrary::callback, 0, 0, &code);
     serviceCode = code;
     return r;
 }
@@ -113,13 +98,13 @@ int XroshotLibrary::userInfo(const QString& userId, const QString& domain, UserI
 {
     if (!available())
         return 5;
-    OutText number;
-    OutText unused;
-    OutText name;
-    OutText mobile;
+    OutText<32> number;
+    OutText<32> unused;
+    OutText<32> name;
+    OutText<32> mobile;
     I code = -1;
-    const int r = m_userInfo(bytes(userId).constData(), bytes(domain).constData(),
-                             bytes(ClientNumber).constData(), bytes(ClientAddress).constData(),
+    const int r = m_userInfo(libraryBytes(userId).constData(), libraryBytes(domain).constData(),
+                             libraryBytes(ClientNumber).constData(), libraryBytes(ClientAddress).constData(),
                              number.buf.data(), unused.buf.data(), name.buf.data(), mobile.buf.data(), &code);
     info.number = number.text();
     info.name = name.text();
@@ -134,9 +119,10 @@ int XroshotLibrary::moneyStatus(const QString& userId, const QString& domain, co
     if (!available())
         return 5;
     std::array<I, 12> out{};
-    const int r = m_money(bytes(userId).constData(), bytes(domain).constData(), bytes(number).constData(),
-                          bytes(ClientAddress).constData(), &out[0], &out[1], &out[2], &out[3], &out[4],
-                          &out[5], &out[6], &out[7], &out[8], &out[9], &out[10], &out[11]);
+    const int r =
+        m_money(libraryBytes(userId).constData(), libraryBytes(domain).constData(),
+                libraryBytes(number).constData(), libraryBytes(ClientAddress).constData(), &out[0], &out[1],
+                &out[2], &out[3], &out[4], &out[5], &out[6], &out[7], &out[8], &out[9], &out[10], &out[11]);
     money.kind = out[0];
     money.method = out[1];
     money.balance = out[3];
@@ -148,15 +134,16 @@ int XroshotLibrary::submit(const Submission& s)
 {
     if (!available())
         return 5;
-    return m_submit2(s.kind, 1, 1, bytes(s.userId).constData(), bytes(s.domain).constData(),
-                     bytes(ClientNumber).constData(), bytes(ClientAddress).constData(), s.batch,
-                     bytes(s.subject).constData(), bytes(s.sendTime).constData(),
-                     bytes(s.callback).constData(), s.answerKeys, s.entries, bytes(s.list).constData(),
-                     bytes(s.text).constData(), bytes(s.voice).constData(), 0, "");
+    return m_submit2(s.kind, 1, 1, libraryBytes(s.userId).constData(), libraryBytes(s.domain).constData(),
+                     libraryBytes(ClientNumber).constData(), libraryBytes(ClientAddress).constData(), s.batch,
+                     libraryBytes(s.subject).constData(), libraryBytes(s.sendTime).constData(),
+                     libraryBytes(s.callback).constData(), s.answerKeys, s.entries,
+                     libraryBytes(s.list).constData(), libraryBytes(s.text).constData(),
+                     libraryBytes(s.voice).constData(), 0, "");
 }
 
 void XroshotLibrary::unbind(const QString& userId, const QString& password)
 {
     if (available())
-        m_unbind(bytes(userId).constData(), bytes(password).constData());
+        m_unbind(libraryBytes(userId).constData(), libraryBytes(password).constData());
 }
