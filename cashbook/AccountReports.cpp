@@ -187,10 +187,15 @@ std::unique_ptr<Report> build(TDm& dm, Kind kind, const QString& from, const QSt
         break;
     case Kind::TotalsByAccount:
         r->caption = u"계정별 합계"_s;
-        r->query->setSql(u"SELECT GaejungCode, GaejungName, TOTAL(Inpay) AS Inpay, TOTAL(Outpay) AS Outpay, "
-                         u"TOTAL(Inpay) - TOTAL(Outpay) AS Janpay FROM Account "
-                         u"WHERE GDate >= :sDate AND GDate <= :eDate "
-                         u"GROUP BY GaejungCode, GaejungName ORDER BY GaejungCode, GaejungName"_s);
+        {
+            const SqlDialect& d = dm.Database.dialect();
+            const QString in = d.total(u"Inpay"_s);
+            const QString out = d.total(u"Outpay"_s);
+            r->query->setSql(u"SELECT GaejungCode, GaejungName, "_s + in + u" AS Inpay, "_s + out +
+                             u" AS Outpay, "_s + in + u" - "_s + out +
+                             u" AS Janpay FROM Account WHERE GDate >= :sDate AND GDate <= :eDate "
+                             u"GROUP BY GaejungCode, GaejungName ORDER BY GaejungCode, GaejungName"_s);
+        }
         amounts = {u"Inpay"_s, u"Outpay"_s, u"Janpay"_s};
         totalsByAccount(*r);
         break;

@@ -38,7 +38,9 @@ std::pair<QDate, QDate> weekOf(const QDate& day)
 Totals periodTotals(TDm& dm, const QString& from, const QString& to)
 {
     TQuery q(dm.Database);
-    q.setSql(u"SELECT TOTAL(Inpay), TOTAL(Outpay) FROM Account WHERE GDate >= :sDate AND GDate <= :eDate"_s);
+    const SqlDialect& d = dm.Database.dialect();
+    q.setSql(u"SELECT "_s + d.total(u"Inpay"_s) + u", "_s + d.total(u"Outpay"_s) +
+             u" FROM Account WHERE GDate >= :sDate AND GDate <= :eDate"_s);
     q.setParam(u"sDate"_s, from);
     q.setParam(u"eDate"_s, to);
     q.open();
@@ -73,6 +75,7 @@ int recomputeFrom(TDm& dm, const Position& requested, const Progress& progress)
         progress(0, total);
     const bool outermost = dm.Database.transactionDepth() == 0;
     TTransaction tx(dm.Database);
+    dm.Database.lockForWrites(u"Account"_s); // balances are read to be written: one desk at a time
     int done = 0;
     while (done < total) {
         // The balance before the chunk: the entry before it in book order is already right.
@@ -86,8 +89,8 @@ int recomputeFrom(TDm& dm, const Position& requested, const Progress& progress)
                       u"SELECT Num, :base + SUM(COALESCE(Inpay, 0) - COALESCE(Outpay, 0)) "
                       u"OVER (ORDER BY GDate, Num ROWS UNBOUNDED PRECEDING) AS Bal FROM ("
                       u"SELECT Num, GDate, Inpay, Outpay FROM Account "
-                      u"WHERE (GDate, Num) >= (:d, :n) ORDER BY GDate, Num LIMIT :chunk)) AS r "
-                      u"WHERE Account.Num = r.Num AND Account.Janpay IS NOT r.Bal"_s);
+                      u"WHERE (GDate, Num) >= (:d, :n) ORDER BY GDate, Num LIMIT :chunk) AS w) AS r "
+                      u"WHERE Account.Num = r.Num AND Account.Janpay IS DISTINCT FROM r.Bal"_s);
         update.setParam(u"base"_s, base);
         update.setParam(u"d"_s, from.date);
         update.setParam(u"n"_s, from.num);
@@ -128,6 +131,7 @@ void postEntry(TDm& dm, Balances balances, const Progress& progress)
     const QString date = a->field(u"GDate"_s).asString();
     const bool outermost = dm.Database.transactionDepth() == 0;
     TTransaction tx(dm.Database);
+    dm.Database.lockForWrites(u"Account"_s); // balances are read to be written: one desk at a time
     a->post();
     const Position now{date, static_cast<int>(a->postedKey())};
     if (balances == Balances::Later) {
@@ -162,6 +166,7 @@ bool deleteEntry(TDm& dm, int num, const Progress& progress)
     const Position at{q.field(0).asString(), num};
     q.close();
     TTransaction tx(dm.Database);
+    dm.Database.lockForWrites(u"Account"_s); // balances are read to be written: one desk at a time
     TQuery del(dm.Database);
     del.setSql(u"DELETE FROM Account WHERE Num = :num"_s);
     del.setParam(u"num"_s, num);
@@ -175,6 +180,7 @@ void deletePeriod(TDm& dm, const QString& from, const QString& to, const Progres
 {
     const QString today = TodayText();
     TTransaction tx(dm.Database);
+    dm.Database.lockForWrites(u"Account"_s); // balances are read to be written: one desk at a time
     const Totals t = periodTotals(dm, from, to);
     TQuery del(dm.Database);
     del.setSql(u"DELETE FROM Account WHERE GDate >= :sDate AND GDate <= :eDate"_s);

@@ -60,18 +60,21 @@ QString remainingText(double value)
 
 // A registration of the member that covers today and names today's week day: one look-up through the
 // member's index that stops at the first registration that fits. Registration dates are stored in the one
-// form "YYYY-MM-DD", in which text order is date order; a row without a date in that form never fits. The
-// date pattern is written into the statement: bound, it would make SQLite prepare the statement again on
-// every run (a bound GLOB pattern may change the plan).
+// form "YYYY-MM-DD", in which text order is date order; a row without a date in that form never fits.
+QString weekdaySql(const SqlDialect& d)
+{
+    return u"SELECT 1 FROM Registry WHERE Gono = ? AND "_s + d.isDateText(u"StartDate"_s) + u" AND "_s +
+           d.isDateText(u"EndDate"_s) + u" AND StartDate <= ? AND EndDate >= ? AND "_s +
+           d.position(u"Week"_s, u"?"_s) + u" > 0 LIMIT 1"_s;
+}
+
 bool weekdayAllowed(TDm& dm, const QString& gono, const QDate& today)
 {
+    static const QString onFile = weekdaySql(SqlDialect::sqlite());
+    static const QString onServer = weekdaySql(SqlDialect::server());
     const QString day = DateText(today);
     return dm.Database
-        .scalar(u"SELECT 1 FROM Registry WHERE Gono = ? AND "
-                u"StartDate GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]' AND "
-                u"EndDate GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]' AND "
-                u"StartDate <= ? AND EndDate >= ? AND instr(Week, ?) > 0 LIMIT 1"_s,
-                {gono, day, day, WeekdayLetter(today)})
+        .scalar(dm.Database.isServer() ? onServer : onFile, {gono, day, day, WeekdayLetter(today)})
         .isValid();
 }
 

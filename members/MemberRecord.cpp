@@ -3,6 +3,7 @@
 #include "Dm.h"
 #include "EngineError.h"
 #include "Helpers.h"
+#include "MemberNumber.h"
 #include "MemberStatus.h"
 
 using namespace Qt::StringLiterals;
@@ -55,6 +56,15 @@ void MemberRecord::postWithName(TDm& dm)
 
     try {
         TTransaction tx(dm.Database);
+        if (inserting && dm.Database.isServer()) {
+            // Two desks may have handed out the same next number: the first to save keeps it.
+            dm.Database.lockForWrites(u"GoMast"_s);
+            const QString wanted = m.field(u"Gono"_s).asString();
+            if (MemberNumber::inUse(dm, wanted))
+                throw EngineError(
+                    u"고객번호 %1은(는) 다른 자리에서 먼저 등록되었습니다. 번호를 바꾸어 저장하세요."_s.arg(
+                        wanted));
+        }
         m.post();
         const QString gono = m.field(u"Gono"_s).asString();
         const QString name = m.field(u"Name"_s).asString();
@@ -67,6 +77,9 @@ void MemberRecord::postWithName(TDm& dm)
             q.execSql();
         }
         tx.commit();
+    } catch (const ChangedElsewhereError&) {
+        // Another desk changed or removed the member meanwhile: the screen shows its values.
+        throw;
     } catch (const EngineError&) {
         // The rollback has read every component anew and dropped the row's edit: give it back, so the
         // screen goes on with what the operator entered.

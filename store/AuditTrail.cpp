@@ -77,8 +77,18 @@ QString AuditTrail::currentScreen()
     return screen();
 }
 
-QStringList AuditTrail::guardSql()
+QStringList AuditTrail::guardSql(const SqlDialect& dialect)
 {
+    if (dialect.isServer())
+        return {
+            u"CREATE OR REPLACE FUNCTION auditlog_guard() RETURNS trigger LANGUAGE plpgsql AS $guard$ "
+            "BEGIN "
+            "IF TG_OP = 'UPDATE' THEN RAISE EXCEPTION '감사 기록은 바꿀 수 없습니다.'; END IF; "
+            "IF NOT EXISTS (SELECT 1 FROM auditlog WHERE action = '감사 기록 정리' AND rowkey > OLD.adate "
+            "AND num > OLD.num) THEN RAISE EXCEPTION '감사 기록은 지울 수 없습니다.'; END IF; "
+            "RETURN OLD; END $guard$"_s,
+            u"CREATE OR REPLACE TRIGGER auditlog_guard BEFORE UPDATE OR DELETE ON auditlog "
+            "FOR EACH ROW EXECUTE FUNCTION auditlog_guard()"_s};
     return {u"CREATE TRIGGER IF NOT EXISTS AuditLog_NoUpdate BEFORE UPDATE ON AuditLog BEGIN "
             "SELECT RAISE(ABORT, '감사 기록은 바꿀 수 없습니다.'); END"_s,
             u"CREATE TRIGGER IF NOT EXISTS AuditLog_NoDelete BEFORE DELETE ON AuditLog WHEN NOT EXISTS "

@@ -8,6 +8,7 @@
 #include "AppState.h"
 
 class TDatabase;
+class SqlDialect;
 struct FieldDef;
 struct TableDef;
 
@@ -45,7 +46,7 @@ QString currentScreen();
 
 // The file's own guard: no entry is ever updated, and one is deleted only under a recorded clean-up whose
 // date covers it. Made with the schema at every start.
-QStringList guardSql();
+QStringList guardSql(const SqlDialect& dialect);
 
 // Whether the table components write entries for this table.
 bool isAudited(const QString& table);

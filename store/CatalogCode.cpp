@@ -26,13 +26,14 @@ CatalogCode::Next CatalogCode::next(TTable& table, const QString& codeField, Las
     } else {
         // Entry order is the row number; the component keeps whatever order its grid shows.
         const TableDef& def = table.tableDef();
-        const QString rowNumber = def.rowNumberField().isEmpty() ? u"rowid"_s : def.rowNumberField();
+        const SqlDialect& d = table.database().dialect();
+        const QString rowNumber = def.rowNumberField().isEmpty() ? d.rowIdColumn() : def.rowNumberField();
         if (table.isEmpty()) {
             out.code = format(1);
             return out;
         }
-        code = table.database().scalar(u"SELECT \"%1\" FROM \"%2\" ORDER BY \"%3\" DESC LIMIT 1"_s.arg(
-            table.field(codeField).name(), def.name, rowNumber));
+        code = table.database().scalar(u"SELECT %1 FROM %2 ORDER BY %3 DESC LIMIT 1"_s.arg(
+            d.name(table.field(codeField).name()), d.name(def.name), d.name(rowNumber)));
     }
     const QString text = code.toString();
     bool ok = false;

@@ -6,10 +6,13 @@
 #include "EngineError.h"
 #include "ResidentSeal.h"
 #include "Schema.h"
+#include "ServerConnection.h"
+#include "SqlErrorText.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -28,8 +31,7 @@ QString uniqueConnectionName(const QString& stem)
 
 QString errorText(const QSqlError& e)
 {
-    const QString text = e.databaseText().isEmpty() ? e.text() : e.databaseText();
-    return text.trimmed();
+    return SqlErrorText(e);
 }
 
 // The columns of a table as the driver reports them; none for a table that is not there.
@@ -77,6 +79,14 @@ void bindAll(QSqlQuery& q, const QVariantList& values)
 TDatabase::TDatabase(QObject* parent)
     : QObject(parent), m_connectionName(uniqueConnectionName(u"Database-"_s))
 {
+    // Changes that arrive together (a check-in writes a visit and a member) are read once.
+    m_changeTimer.setSingleShot(true);
+    m_changeTimer.setInterval(20);
+    connect(&m_changeTimer, &QTimer::timeout, this, [this] {
+        const QSet<QString> tables = std::exchange(m_changed, {});
+        for (const QString& table : tables)
+            Q_EMIT changedElsewhere(table);
+    });
 }
 
 TDatabase::~TDatabase()
@@ -110,7 +120,15 @@ void TDatabase::open(const QString& dataPath)
 {
     close();
     m_dataPath = QDir::cleanPath(dataPath);
-    const QString file = databaseFile();
+    if (ServerConnection::configured())
+        openServer();
+    else
+        openFile(databaseFile());
+}
+
+void TDatabase::openFile(const QString& file)
+{
+    m_dialect = &SqlDialect::sqlite();
     const QFileInfo fi(file);
     if (fi.exists() && !fi.isFile())
         throw EngineError(u"데이터 파일을 열 수 없습니다: "_s + file);
@@ -143,6 +161,59 @@ void TDatabase::open(const QString& dataPath)
     }
 }
 
+void TDatabase::openServer()
+{
+    m_dialect = &SqlDialect::server();
+    if (!QSqlDatabase::isDriverAvailable(ServerConnection::DriverName))
+        throw EngineError(u"PostgreSQL 드라이버(libqt6sql6-psql)를 설치하세요."_s);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(ServerConnection::DriverName, m_connectionName);
+        try {
+            ServerConnection::open(db, ServerConnection::settings());
+        } catch (const EngineError&) {
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(m_connectionName);
+            throw;
+        }
+    }
+    try {
+        // Every commit waits for the server's log to reach its disk, whatever the server's default.
+        exec(u"SET synchronous_commit = on"_s);
+        exec(u"SET client_min_messages = warning"_s);
+        // Text that ignores case as SQLite's NOCASE does; a database made by its owner may create it.
+        if (!scalar(u"SELECT 1 FROM pg_extension WHERE extname = 'citext'"_s).isValid())
+            exec(u"CREATE EXTENSION IF NOT EXISTS citext"_s);
+        listenForChanges();
+    } catch (const EngineError& e) {
+        close();
+        throw EngineError(u"데이터베이스 서버를 준비할 수 없습니다 (citext 확장이 필요합니다).\n"_s +
+                          e.message());
+    }
+}
+
+void TDatabase::listenForChanges()
+{
+    QSqlDriver* driver = connection().driver();
+    if (!driver->subscribeToNotification(changesChannel()))
+        throw EngineError(SqlErrorText(driver->lastError()));
+    connect(driver, &QSqlDriver::notification, this,
+            [this](const QString& name, QSqlDriver::NotificationSource source, const QVariant& payload) {
+                // The desk's own changes are shown as it makes them.
+                if (name != changesChannel() || source == QSqlDriver::SelfSource)
+                    return;
+                m_changed.insert(payload.toString().toLower());
+                if (!m_changeTimer.isActive())
+                    m_changeTimer.start();
+            });
+}
+
+void TDatabase::lockForWrites(const QString& table)
+{
+    Q_ASSERT(m_depth > 0);
+    if (isServer())
+        exec(u"LOCK TABLE "_s + m_dialect->name(table) + u" IN SHARE ROW EXCLUSIVE MODE"_s);
+}
+
 void TDatabase::close()
 {
     if (!QSqlDatabase::contains(m_connectionName))
@@ -150,6 +221,8 @@ void TDatabase::close()
     for (TDataSet* ds : std::as_const(m_dataSets))
         ds->close();
     m_scalars.clear();
+    m_changeTimer.stop();
+    m_changed.clear();
     {
         QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
         if (db.isOpen())
@@ -172,6 +245,12 @@ QSqlDatabase TDatabase::connection() const
 void TDatabase::exec(const QString& sql, const QVariantList& values)
 {
     QSqlQuery q(connection());
+    // The server prepares only reads and writes of rows: a statement of the schema runs as it is.
+    if (values.isEmpty()) {
+        if (!q.exec(sql))
+            throw EngineError(errorText(q.lastError()));
+        return;
+    }
     if (!q.prepare(sql))
         throw EngineError(errorText(q.lastError()));
     bindAll(q, values);
@@ -181,6 +260,14 @@ void TDatabase::exec(const QString& sql, const QVariantList& values)
 
 QVariant TDatabase::scalar(const QString& sql, const QVariantList& values)
 {
+    if (isServer() && values.isEmpty()) {
+        // Transaction statements and reads without values: the server cannot prepare the former, and
+        // the latter gain nothing from it.
+        QSqlQuery q(connection());
+        if (!q.exec(sql))
+            throw EngineError(errorText(q.lastError()));
+        return q.next() ? q.value(0) : QVariant();
+    }
     // Look-ups such as "is this member number in use" run again and again: their statements are kept
     // prepared. Each is reset after its one row, so none holds a read open.
     auto it = m_scalars.find(sql);
@@ -188,7 +275,7 @@ QVariant TDatabase::scalar(const QString& sql, const QVariantList& values)
         if (m_scalars.size() >= ScalarStatements)
             m_scalars.clear();
         auto q = std::make_unique<QSqlQuery>(connection());
-        q->setForwardOnly(true);
+        q->setForwardOnly(m_dialect->forwardOnlyReads());
         if (!q->prepare(sql))
             throw EngineError(errorText(q->lastError()));
         it = m_scalars.emplace(sql, std::move(q)).first;
@@ -207,6 +294,11 @@ QVariant TDatabase::scalar(const QString& sql, const QVariantList& values)
 
 bool TDatabase::tableExists(const QString& table)
 {
+    if (isServer())
+        return scalar(u"SELECT count(*) FROM information_schema.tables WHERE table_schema = current_schema() "
+                      "AND table_name = lower(?)"_s,
+                      {table})
+                   .toInt() > 0;
     return scalar(u"SELECT count(*) FROM sqlite_master WHERE type='table' AND name=? COLLATE NOCASE"_s,
                   {table})
                .toInt() > 0;
@@ -214,15 +306,34 @@ bool TDatabase::tableExists(const QString& table)
 
 QStringList TDatabase::columnNames(const QString& table)
 {
-    return columnsOf(connection(), table);
+    if (!isServer())
+        return columnsOf(connection(), table);
+    // The server's row number of a table without one of its own is the engine's, not the schema's.
+    QSqlQuery q(connection());
+    q.prepare(u"SELECT column_name FROM information_schema.columns WHERE table_schema = current_schema() "
+              "AND table_name = lower(?) AND column_name <> ? ORDER BY ordinal_position"_s);
+    q.addBindValue(table);
+    q.addBindValue(m_dialect->rowIdColumn());
+    if (!q.exec())
+        throw EngineError(errorText(q.lastError()));
+    QStringList out;
+    while (q.next())
+        out << q.value(0).toString();
+    return out;
 }
 
 QStringList TDatabase::indexNames(const QString& table)
 {
     QSqlQuery q(connection());
-    q.setForwardOnly(true);
-    q.prepare(u"SELECT lower(name) FROM sqlite_master WHERE type='index' AND tbl_name=? COLLATE NOCASE "
-              "AND sql IS NOT NULL ORDER BY name"_s);
+    q.setForwardOnly(m_dialect->forwardOnlyReads());
+    if (isServer())
+        q.prepare(u"SELECT lower(i.relname) FROM pg_index x JOIN pg_class i ON i.oid = x.indexrelid "
+                  "JOIN pg_class t ON t.oid = x.indrelid JOIN pg_namespace n ON n.oid = t.relnamespace "
+                  "WHERE n.nspname = current_schema() AND t.relname = lower(?) AND NOT x.indisprimary "
+                  "ORDER BY 1"_s);
+    else
+        q.prepare(u"SELECT lower(name) FROM sqlite_master WHERE type='index' AND tbl_name=? COLLATE NOCASE "
+                  "AND sql IS NOT NULL ORDER BY name"_s);
     q.addBindValue(table);
     if (!q.exec())
         throw EngineError(errorText(q.lastError()));
@@ -235,7 +346,7 @@ QStringList TDatabase::indexNames(const QString& table)
 void TDatabase::begin()
 {
     // A batch job opens and releases a savepoint for every row: their statements are kept prepared.
-    scalar(m_depth == 0 ? u"BEGIN IMMEDIATE"_s : u"SAVEPOINT sp%1"_s.arg(m_depth));
+    scalar(m_depth == 0 ? m_dialect->beginTransaction() : u"SAVEPOINT sp%1"_s.arg(m_depth));
     ++m_depth;
 }
 
@@ -246,7 +357,7 @@ void TDatabase::commit()
     --m_depth;
 }
 
-void TDatabase::rollback()
+void TDatabase::undo()
 {
     Q_ASSERT(m_depth > 0);
     --m_depth;
@@ -260,6 +371,16 @@ void TDatabase::rollback()
     } catch (const EngineError&) {
         // SQLite may have rolled back by itself (a full disk, say); there is nothing more to undo.
     }
+}
+
+void TDatabase::rollbackQuietly()
+{
+    undo();
+}
+
+void TDatabase::rollback()
+{
+    undo();
     Q_EMIT rolledBack();
     for (TDataSet* ds : std::as_const(m_dataSets)) {
         if (ds->active())
@@ -269,13 +390,19 @@ void TDatabase::rollback()
 
 void TDatabase::renameField(const QString& table, const QString& from, const QString& to)
 {
-    exec(u"ALTER TABLE \"%1\" RENAME COLUMN \"%2\" TO \"%3\""_s.arg(table, from, to));
+    exec(u"ALTER TABLE "_s + m_dialect->name(table) + u" RENAME COLUMN "_s + m_dialect->name(from) +
+         u" TO "_s + m_dialect->name(to));
 }
 
 void TDatabase::packTable(const QString& table)
 {
     if (!tableExists(table))
         throw EngineError(u"테이블을 찾을 수 없습니다: "_s + table);
+    if (isServer()) {
+        exec(u"REINDEX TABLE "_s + m_dialect->name(table));
+        exec(u"VACUUM "_s + m_dialect->name(table));
+        return;
+    }
     exec(u"REINDEX \"%1\""_s.arg(table));
     // Free pages belong to the whole file: the first pack of a run gives them back, the rest find none.
     if (scalar(u"PRAGMA freelist_count"_s).toLongLong() > 0)
@@ -284,6 +411,8 @@ void TDatabase::packTable(const QString& table)
 
 void TDatabase::snapshotTo(const QString& file)
 {
+    if (isServer())
+        throw EngineError(u"서버의 자료는 이 방법으로 복사할 수 없습니다."_s);
     exec(u"VACUUM INTO ?"_s, {file});
 }
 

@@ -1,22 +1,28 @@
 #pragma once
 
 #include <QObject>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+#include <QTimer>
 #include <QVariantList>
+
+#include "SqlDialect.h"
 
 #include <memory>
 #include <unordered_map>
 
 class TDataSet;
 
-// The connection to the one database file of a data folder. Only store/ sees the driver underneath.
+// The connection to the one database of a data folder: its SQLite file, or the PostgreSQL server that
+// Install.ini names for several desks. Only store/ sees the driver underneath.
 //
-// Durability: the file runs in WAL mode with synchronous=FULL. Every commit (each post and delete outside a
-// transaction, or the end of a transaction) is fsynced to the log before control returns, so a power cut
-// loses nothing that was posted; WAL needs one sync per commit where a rollback journal needs several, and
-// a backup can take a consistent snapshot while the desk keeps writing.
+// Durability (SQLite): the file runs in WAL mode with synchronous=FULL. Every commit (each post and delete
+// outside a transaction, or the end of a transaction) is fsynced to the log before control returns, so a
+// power cut loses nothing that was posted; WAL needs one sync per commit where a rollback journal needs
+// several, and a backup can take a consistent snapshot while the desk keeps writing. On the server every
+// commit waits for the server's log to reach its disk (synchronous_commit on, set for the session).
 class TDatabase : public QObject
 {
     Q_OBJECT
@@ -37,6 +43,9 @@ public:
     bool isOpen() const;
     QString dataPath() const { return m_dataPath; }
     QString databaseFile() const;
+    // Whether the tables live on the PostgreSQL server that Install.ini names rather than in the file.
+    bool isServer() const { return m_dialect->isServer(); }
+    const SqlDialect& dialect() const { return *m_dialect; }
 
     // Statements without a result; values bound in order. Throws EngineError.
     void exec(const QString& sql, const QVariantList& values = {});
@@ -51,7 +60,15 @@ public:
     void begin();
     void commit();
     void rollback();
+    // A rollback that leaves the open components as they are: for a write of one component that failed and
+    // keeps its edit.
+    void rollbackQuietly();
     int transactionDepth() const { return m_depth; }
+
+    // Inside a transaction: no other desk writes the table until the transaction ends (readers go on). For
+    // work that reads the table to write it, such as the cash book's balances. SQLite's write transaction
+    // holds the whole file already.
+    void lockForWrites(const QString& table);
 
     // Exclusive maintenance: rename a field keeping its type and data; pack a table (free space dropped,
     // indexes rebuilt). Throw EngineError.
@@ -70,16 +87,29 @@ public:
     void registerDataSet(TDataSet* ds);
     void unregisterDataSet(TDataSet* ds);
 
+    // The name of the server's notifications of changed tables.
+    static QString changesChannel() { return QStringLiteral("drivana_changes"); }
+
 Q_SIGNALS:
     // After a rollback every open component reads its rows anew: they may have shown rows that are gone.
     void rolledBack();
+    // Another desk changed a table (its name in lower case); the table components read it anew.
+    void changedElsewhere(const QString& table);
 
 private:
+    void openFile(const QString& file);
+    void openServer();
+    void undo(); // the rollback statement of the current level
+    void listenForChanges();
+
     QString m_connectionName;
+    const SqlDialect* m_dialect = &SqlDialect::sqlite();
     QString m_dataPath;
     int m_depth = 0;
     QList<TDataSet*> m_dataSets;
     std::unordered_map<QString, std::unique_ptr<QSqlQuery>> m_scalars;
+    QSet<QString> m_changed; // tables other desks changed, told together
+    QTimer m_changeTimer;
 };
 
 // Rolls back in its destructor unless committed: every write of several rows that belong together uses it.

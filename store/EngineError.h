@@ -17,3 +17,11 @@ private:
     QString m_message;
     QByteArray m_utf8;
 };
+
+// An edit that another desk overtook: the row changed or went since it was read. The component shows the
+// row as it now stands.
+class ChangedElsewhereError : public EngineError
+{
+public:
+    using EngineError::EngineError;
+};

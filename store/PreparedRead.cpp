@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "EngineError.h"
+#include "SqlErrorText.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -11,7 +12,7 @@ namespace {
 
 QString errorText(const QSqlError& e)
 {
-    return (e.databaseText().isEmpty() ? e.text() : e.databaseText()).trimmed();
+    return SqlErrorText(e);
 }
 
 } // namespace
@@ -44,7 +45,7 @@ void TPreparedRead::each(const QVariantList& values, const std::function<void(co
 {
     if (!m_query) {
         auto q = std::make_unique<QSqlQuery>(m_db.connection());
-        q->setForwardOnly(true);
+        q->setForwardOnly(m_db.dialect().forwardOnlyReads());
         if (!q->prepare(m_sql))
             throw EngineError(errorText(q->lastError()));
         m_query = std::move(q);

@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "EngineError.h"
 #include "ResidentSeal.h"
+#include "SqlErrorText.h"
 
 #include <QSqlError>
 #include <QSqlField>
@@ -34,8 +35,7 @@ bool isIdentChar(QChar c)
 
 QString sqlError(const QSqlQuery& q)
 {
-    const QSqlError e = q.lastError();
-    return (e.databaseText().isEmpty() ? e.text() : e.databaseText()).trimmed();
+    return SqlErrorText(q.lastError());
 }
 
 FieldType typeOf(const QVariant& v)
@@ -95,7 +95,7 @@ QString countSql(const QString& sql)
     const QString unordered = withoutTrailingOrder(sql);
     if (const QString table = wholeTableOf(unordered); !table.isEmpty())
         return u"SELECT COUNT(*) FROM "_s + table;
-    return u"SELECT COUNT(*) FROM ("_s + unordered + u')';
+    return u"SELECT COUNT(*) FROM ("_s + unordered + u") AS counted"_s;
 }
 
 // The statement reading `sql`'s rows a block at a time (its limit and offset bound last). A whole table is
@@ -104,7 +104,7 @@ QString blockSql(const QString& sql)
 {
     if (const QString table = wholeTableOf(sql); !table.isEmpty())
         return u"SELECT * FROM "_s + table + u" LIMIT ? OFFSET ?"_s;
-    return u"SELECT * FROM ("_s + sql + u") LIMIT ? OFFSET ?"_s;
+    return u"SELECT * FROM ("_s + sql + u") AS block LIMIT ? OFFSET ?"_s;
 }
 
 } // namespace
@@ -201,7 +201,7 @@ QStringList TQuery::paramNames() const
 
 void TQuery::prepareAndRun(QSqlQuery& q, const QString& sql, const QVariantList& extra)
 {
-    q.setForwardOnly(true);
+    q.setForwardOnly(m_db.dialect().forwardOnlyReads());
     if (!q.prepare(sql))
         throw EngineError(sqlError(q));
     for (int i = 0; i < m_translated.parameters.size(); ++i) {
@@ -233,7 +233,10 @@ void TQuery::readFields()
         f.name = column.name();
         f.type = typeOf(QVariant(column.metaType()));
         f.masked = Schema::isMaskedName(f.name);
-        f.hidden = ResidentSeal::isSealName(f.name);
+        // The seal of a resident number, and the server's row number of a table without one of its own.
+        f.hidden =
+            ResidentSeal::isSealName(f.name) ||
+            (m_db.isServer() && f.name.compare(m_db.dialect().rowIdColumn(), Qt::CaseInsensitive) == 0);
         m_fields.append(std::move(f));
     }
 }
@@ -370,7 +373,8 @@ QList<QVariantList>& TQuery::readBlock(int first, int count)
     if (m_cursorNext < 0 || first < m_cursorNext || first >= m_cursorEnd ||
         first > m_cursorNext + ReadOnBlocks * FetchStep) {
         m_query.finish();
-        prepareAndRun(m_query, m_blockSql, {-1, first});
+        // No limit: SQLite takes -1 for it, the server NULL.
+        prepareAndRun(m_query, m_blockSql, {m_db.isServer() ? QVariant() : QVariant(-1), first});
         m_cursorNext = first;
         m_cursorEnd = std::numeric_limits<int>::max();
     }

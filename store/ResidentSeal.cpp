@@ -93,9 +93,8 @@ QString anySealedValue(TDatabase& db)
             const QString seal = ResidentSeal::sealFieldOf(t, f);
             if (seal.isEmpty() || !db.columnNames(t.name).contains(seal, Qt::CaseInsensitive))
                 continue;
-            const QVariant v =
-                db.scalar(u"SELECT \"%1\" FROM \"%2\" WHERE \"%1\" IS NOT NULL AND \"%1\" <> '' "
-                          "LIMIT 1"_s.arg(seal, t.name));
+            const QVariant v = db.scalar(u"SELECT %1 FROM %2 WHERE %1 IS NOT NULL AND %1 <> '' LIMIT 1"_s.arg(
+                db.dialect().name(seal), db.dialect().name(t.name)));
             if (!v.isNull())
                 return v.toString();
         }
@@ -319,21 +318,22 @@ int ResidentSeal::sealStoredNumbers(TDatabase& db)
             const QString sealColumn = sealFieldOf(t, f);
             if (sealColumn.isEmpty() || !db.tableExists(t.name))
                 continue;
-            const QString key = t.rowNumberField().isEmpty() ? u"rowid"_s : t.rowNumberField();
+            const SqlDialect& d = db.dialect();
+            const QString key = d.name(t.rowNumberField().isEmpty() ? d.rowIdColumn() : t.rowNumberField());
             // Read first, written after: the update goes through a statement of its own.
             QList<std::pair<qint64, QString>> pending;
             {
                 QSqlQuery q(db.connection());
-                q.setForwardOnly(true);
-                if (!q.exec(u"SELECT \"%1\", \"%2\" FROM \"%3\" WHERE \"%2\" IS NOT NULL AND \"%2\" <> '' "
-                            "AND instr(\"%2\", '*') = 0"_s.arg(key, f.name, t.name)))
+                q.setForwardOnly(d.forwardOnlyReads());
+                if (!q.exec(u"SELECT %1, %2 FROM %3 WHERE %2 IS NOT NULL AND %2 <> '' AND %4 = 0"_s.arg(
+                        key, d.name(f.name), d.name(t.name), d.position(d.name(f.name), u"'*'"_s))))
                     throw EngineError(q.lastError().text());
                 while (q.next())
                     pending.append({q.value(0).toLongLong(), q.value(1).toString()});
             }
             QSqlQuery update(db.connection());
-            if (!update.prepare(u"UPDATE \"%1\" SET \"%2\" = ?, \"%3\" = ? WHERE \"%4\" = ?"_s.arg(
-                    t.name, f.name, sealColumn, key)))
+            if (!update.prepare(u"UPDATE %1 SET %2 = ?, %3 = ? WHERE %4 = ?"_s.arg(
+                    d.name(t.name), d.name(f.name), d.name(sealColumn), key)))
                 throw EngineError(update.lastError().text());
             for (const auto& [row, whole] : std::as_const(pending)) {
                 const QString value = Cp949::cut(whole, f.size);
@@ -350,7 +350,7 @@ int ResidentSeal::sealStoredNumbers(TDatabase& db)
     }
     tx.commit();
     // The whole numbers' old pages must not linger in the log either.
-    if (sealedCount > 0)
+    if (sealedCount > 0 && !db.isServer())
         db.exec(u"PRAGMA wal_checkpoint(TRUNCATE)"_s);
     return sealedCount;
 }

@@ -14,41 +14,16 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString quoted(const QString& name)
-{
-    return u'"' + name + u'"';
-}
-
-QString columnSql(const FieldDef& f)
-{
-    switch (f.type) {
-    case FieldType::AutoInc:
-        return quoted(f.name) + u" INTEGER PRIMARY KEY AUTOINCREMENT"_s;
-    // Text compares without regard to case everywhere, as the indexes do: a statement's "Gono = ?" then
-    // uses the same index a table component orders by.
-    case FieldType::String:
-    case FieldType::Memo:
-        return quoted(f.name) + u" TEXT COLLATE NOCASE"_s;
-    case FieldType::Float:
-        return quoted(f.name) + u" REAL"_s;
-    case FieldType::Integer:
-        return quoted(f.name) + u" INTEGER"_s;
-    case FieldType::Boolean:
-        return quoted(f.name) + u" BOOLEAN"_s;
-    }
-    return quoted(f.name);
-}
-
-QString createIndexSql(const TableDef& table, const IndexDef& index)
+QString createIndexSql(const SqlDialect& d, const TableDef& table, const IndexDef& index)
 {
     QStringList cols;
     for (const QString& name : index.fields) {
         const FieldDef* f = table.field(name);
         const bool text = f && f->isText();
-        cols << quoted(f ? f->name : name) + (text ? u" COLLATE NOCASE"_s : QString());
+        cols << d.name(f ? f->name : name) + (text ? d.nocase() : QString());
     }
     return (index.unique ? u"CREATE UNIQUE INDEX "_s : u"CREATE INDEX "_s) +
-           quoted(SchemaSetup::indexSqlName(table, index)) + u" ON "_s + quoted(table.name) + u" ("_s +
+           d.name(SchemaSetup::indexSqlName(table, index)) + u" ON "_s + d.name(table.name) + u" ("_s +
            cols.join(u", "_s) + u')';
 }
 
@@ -67,7 +42,22 @@ void createIndexes(TDatabase& db, const TableDef& table)
     const QStringList existing = db.indexNames(table.name);
     for (const IndexDef& ix : table.indexes) {
         if (needsIndexObject(table, ix) && !existing.contains(SchemaSetup::indexSqlName(table, ix).toLower()))
-            db.exec(createIndexSql(table, ix));
+            db.exec(createIndexSql(db.dialect(), table, ix));
+    }
+}
+
+// On the server every change of a table tells the other desks its name (once per statement; the server
+// tells a name once per transaction however often it changed).
+void announceChanges(TDatabase& db)
+{
+    db.exec(u"CREATE OR REPLACE FUNCTION drivana_changed() RETURNS trigger LANGUAGE plpgsql AS $body$ BEGIN "
+            "PERFORM pg_notify('"_s +
+            TDatabase::changesChannel() + u"', TG_TABLE_NAME); RETURN NULL; END $body$"_s);
+    for (const TableDef& table : Schema::tables()) {
+        const QString name = db.dialect().name(table.name);
+        db.exec(
+            u"CREATE OR REPLACE TRIGGER drivana_changed AFTER INSERT OR UPDATE OR DELETE OR TRUNCATE ON "_s +
+            name + u" FOR EACH STATEMENT EXECUTE FUNCTION drivana_changed()"_s);
     }
 }
 
@@ -103,12 +93,15 @@ QString SchemaSetup::indexSqlName(const TableDef& table, const IndexDef& index)
     return table.name + u'_' + (index.name.isEmpty() ? u"PK"_s : index.name);
 }
 
-QString SchemaSetup::createTableSql(const TableDef& table)
+QString SchemaSetup::createTableSql(const TableDef& table, const SqlDialect& dialect)
 {
     QStringList cols;
     for (const FieldDef& f : table.fields)
-        cols << columnSql(f);
-    return u"CREATE TABLE "_s + quoted(table.name) + u" ("_s + cols.join(u", "_s) + u')';
+        cols << dialect.columnDefinition(f);
+    // A table without a row number of its own gets the engine's hidden one (SQLite has it always).
+    if (table.rowNumberField().isEmpty() && !dialect.rowIdDefinition().isEmpty())
+        cols << dialect.rowIdDefinition();
+    return u"CREATE TABLE "_s + dialect.name(table.name) + u" ("_s + cols.join(u", "_s) + u')';
 }
 
 int SchemaSetup::readVersion()
@@ -133,8 +126,8 @@ void SchemaSetup::addSealFields(TDatabase& db)
         for (const FieldDef& f : table.fields) {
             const QString seal = ResidentSeal::sealFieldOf(table, f);
             if (!seal.isEmpty() && !cols.contains(seal, Qt::CaseInsensitive))
-                db.exec(u"ALTER TABLE "_s + quoted(table.name) + u" ADD COLUMN "_s +
-                        columnSql(*table.field(seal)));
+                db.exec(u"ALTER TABLE "_s + db.dialect().name(table.name) + u" ADD COLUMN "_s +
+                        db.dialect().columnDefinition(*table.field(seal)));
         }
     }
     tx.commit();
@@ -158,7 +151,7 @@ void SchemaSetup::renameCashBookRowNumber(TDatabase& db)
         TTransaction tx(db);
         db.renameField(u"Account"_s, u"No"_s, u"Num"_s);
         for (const QString& ix : db.indexNames(u"Account"_s))
-            db.exec(u"DROP INDEX "_s + quoted(ix));
+            db.exec(u"DROP INDEX "_s + db.dialect().name(ix));
         tx.commit();
     } catch (const EngineError&) {
         // An old folder that cannot be upgraded still starts; the version is written all the same.
@@ -173,13 +166,15 @@ void SchemaSetup::createMissing(TDatabase& db)
             continue;
         }
         TTransaction tx(db);
-        db.exec(createTableSql(table));
+        db.exec(createTableSql(table, db.dialect()));
         createIndexes(db, table);
         // The settings row comes with its table, so a start cut short never leaves a Setup without it.
         if (table.name.compare(u"Setup"_s, Qt::CaseInsensitive) == 0)
             appendSetupDefaults(db);
         tx.commit();
     }
-    for (const QString& sql : AuditTrail::guardSql())
+    for (const QString& sql : AuditTrail::guardSql(db.dialect()))
         db.exec(sql);
+    if (db.isServer())
+        announceChanges(db);
 }

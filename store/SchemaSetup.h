@@ -5,6 +5,7 @@
 class TDatabase;
 struct TableDef;
 struct IndexDef;
+class SqlDialect;
 
 // Brings a data folder to the current schema at every start: an older folder is upgraded, missing tables
 // are created with their indexes, missing indexes are made again, and a new Setup table gets its row.
@@ -34,7 +35,7 @@ void renameCashBookRowNumber(TDatabase& db); // the step to 120
 void createMissing(TDatabase& db);
 
 // The SQL that creates a table or its indexes, as this engine writes it.
-QString createTableSql(const TableDef& table);
+QString createTableSql(const TableDef& table, const SqlDialect& dialect);
 QString indexSqlName(const TableDef& table, const IndexDef& index);
 
 } // namespace SchemaSetup

@@ -6,6 +6,7 @@
 #include "DisplayFormat.h"
 #include "EngineError.h"
 #include "ResidentSeal.h"
+#include "SqlErrorText.h"
 
 #include <QSqlError>
 #include <QSqlRecord>
@@ -23,39 +24,28 @@ constexpr int CacheRows = 384;
 constexpr int KeyPrefix = 256;      // keys read at each end of a long list when wanted
 constexpr int DetailFirstRows = 12; // a detail's rows read with its keys on a change of member
 
-QString quoted(const QString& name)
-{
-    return u'"' + name + u'"';
-}
-
-// A write of an audited table and its audit entry go together or not at all. A savepoint of its own (not
-// a TTransaction): a failed post keeps the component in its edit state with the operator's values, where a
-// rollback of the database would read every component anew.
+// A write of an audited table and its audit entry go together or not at all. A level of its own that
+// reads nothing anew when undone: a failed post keeps the component in its edit state with the operator's
+// values, where a rollback of the database would read every component anew.
 class AuditedWrite
 {
 public:
     AuditedWrite(TDatabase& db, bool on) : m_db(db), m_on(on)
     {
         if (m_on)
-            m_db.scalar(u"SAVEPOINT audited_write"_s);
+            m_db.begin();
     }
     ~AuditedWrite()
     {
-        if (!m_on)
-            return;
-        try {
-            m_db.scalar(u"ROLLBACK TO audited_write"_s);
-            m_db.scalar(u"RELEASE audited_write"_s);
-        } catch (const EngineError&) {
-            // Rolled back by the engine already (a full disk, say).
-        }
+        if (m_on)
+            m_db.rollbackQuietly();
     }
     AuditedWrite(const AuditedWrite&) = delete;
     AuditedWrite& operator=(const AuditedWrite&) = delete;
     void commit()
     {
         if (m_on)
-            m_db.scalar(u"RELEASE audited_write"_s);
+            m_db.commit();
         m_on = false;
     }
 
@@ -101,10 +91,14 @@ void sealWholeNumbers(const TableDef& def, QVariantList& buffer, const QVariantL
         buffer[field] = value;
 }
 
+// An edit that another desk overtook.
+const QString ChangedElsewhere =
+    u"다른 자리에서 이 자료를 먼저 고쳤습니다. 바뀐 내용을 확인하고 다시 입력하세요."_s;
+const QString DeletedElsewhere = u"다른 자리에서 이 자료를 지웠습니다."_s;
+
 QString sqlError(const QSqlQuery& q)
 {
-    const QSqlError e = q.lastError();
-    return (e.databaseText().isEmpty() ? e.text() : e.databaseText()).trimmed();
+    return SqlErrorText(q.lastError());
 }
 
 } // namespace
@@ -117,15 +111,36 @@ TTable::TTable(TDatabase& db, const QString& tableName, QObject* parent)
         throw EngineError(u"테이블을 찾을 수 없습니다: "_s + tableName);
     m_fields = m_def->fields;
     const QString rowNumber = m_def->rowNumberField();
-    m_keyColumn = rowNumber.isEmpty() ? u"rowid"_s : rowNumber;
+    m_keyColumn = rowNumber.isEmpty() ? m_db.dialect().rowIdColumn() : rowNumber;
     if (const IndexDef* primary = m_def->primaryIndex())
         m_order = primary->fields;
     m_db.registerDataSet(this);
+    // What another desk wrote shows here at once; an edit in progress is left alone and the rows are read
+    // when it ends.
+    connect(&m_db, &TDatabase::changedElsewhere, this, [this](const QString& table) {
+        if (!active() || table.compare(m_def->name, Qt::CaseInsensitive) != 0)
+            return;
+        if (state() == State::Browse)
+            refresh();
+        else
+            m_changedElsewhere = true;
+    });
+    const auto readPending = [this] {
+        if (std::exchange(m_changedElsewhere, false) && active() && state() == State::Browse)
+            refresh();
+    };
+    connect(this, &TDataSet::afterPost, this, readPending);
+    connect(this, &TDataSet::afterCancel, this, readPending);
 }
 
 TTable::~TTable()
 {
     m_db.unregisterDataSet(this);
+}
+
+QString TTable::quoted(const QString& name) const
+{
+    return m_db.dialect().name(name);
 }
 
 QString TTable::quotedColumns() const
@@ -143,7 +158,7 @@ QString TTable::whereClause(QVariantList& values) const
 {
     QStringList parts;
     if (m_master) {
-        parts << quoted(m_fields[m_linkField].name) + u" = ? COLLATE NOCASE"_s;
+        parts << quoted(m_fields[m_linkField].name) + u" = ?"_s + m_db.dialect().nocase();
         values << m_linkValue;
     }
     if (!m_filter.isEmpty()) {
@@ -160,7 +175,7 @@ QString TTable::orderClause(bool backwards) const
     for (const QString& name : m_order) {
         const FieldDef* f = m_def->field(name);
         const bool text = f && f->isText();
-        parts << quoted(f ? f->name : name) + (text ? u" COLLATE NOCASE"_s : QString()) + direction;
+        parts << quoted(f ? f->name : name) + (text ? m_db.dialect().nocase() : QString()) + direction;
     }
     parts << quoted(m_keyColumn) + direction;
     return u" ORDER BY "_s + parts.join(u", "_s);
@@ -171,7 +186,7 @@ QSqlQuery& TTable::execCached(const QString& sql, const QVariantList& values)
     auto it = m_statements.find(sql);
     if (it == m_statements.end()) {
         auto q = std::make_unique<QSqlQuery>(m_db.connection());
-        q->setForwardOnly(true);
+        q->setForwardOnly(m_db.dialect().forwardOnlyReads());
         if (!q->prepare(sql))
             throw EngineError(sqlError(*q));
         it = m_statements.emplace(sql, std::move(q)).first;
@@ -197,21 +212,21 @@ void TTable::open()
     for (int i = 0; i < BlockSize; ++i)
         marks << u"?"_s;
     m_blockQuery = QSqlQuery(m_db.connection());
-    m_blockQuery.setForwardOnly(true);
+    m_blockQuery.setForwardOnly(m_db.dialect().forwardOnlyReads());
     if (!m_blockQuery.prepare(u"SELECT "_s + quoted(m_keyColumn) + u", "_s + quotedColumns() + u" FROM "_s +
                               quoted(m_def->name) + u" WHERE "_s + quoted(m_keyColumn) + u" IN ("_s +
                               marks.join(u',') + u')')) {
         throw EngineError(sqlError(m_blockQuery));
     }
     m_rangeQuery = QSqlQuery(m_db.connection());
-    m_rangeQuery.setForwardOnly(true);
+    m_rangeQuery.setForwardOnly(m_db.dialect().forwardOnlyReads());
     if (!m_rangeQuery.prepare(u"SELECT "_s + quoted(m_keyColumn) + u", "_s + quotedColumns() + u" FROM "_s +
                               quoted(m_def->name) + u" WHERE "_s + quoted(m_keyColumn) +
                               u" BETWEEN ? AND ?"_s)) {
         throw EngineError(sqlError(m_rangeQuery));
     }
     m_rowQuery = QSqlQuery(m_db.connection());
-    m_rowQuery.setForwardOnly(true);
+    m_rowQuery.setForwardOnly(m_db.dialect().forwardOnlyReads());
     if (!m_rowQuery.prepare(u"SELECT "_s + quoted(m_keyColumn) + u", "_s + quotedColumns() + u" FROM "_s +
                             quoted(m_def->name) + u" WHERE "_s + quoted(m_keyColumn) + u" = ?"_s)) {
         throw EngineError(sqlError(m_rowQuery));
@@ -425,14 +440,10 @@ void TTable::fetchRows(int pos, int count, Read read)
     if (wanted.isEmpty())
         return;
     const int n = int(m_fields.size());
-    const auto readWhole = [this, n](QSqlQuery& q) {
+    const auto readWhole = [this](QSqlQuery& q) {
         if (!q.exec())
             throw EngineError(sqlError(q));
-        while (q.next()) {
-            QVariant* row = m_cache.slotFor(q.value(0).toLongLong(), n).data();
-            for (int i = 0; i < n; ++i)
-                row[i] = q.value(i + 1);
-        }
+        cacheRows(q);
         q.finish();
     };
     if (wanted.size() == 1) {
@@ -478,6 +489,39 @@ void TTable::fetchRows(int pos, int count, Read read)
         }
         readWhole(m_blockQuery);
     }
+}
+
+void TTable::cacheRows(QSqlQuery& q)
+{
+    const int n = int(m_fields.size());
+    while (q.next()) {
+        QVariant* row = m_cache.slotFor(q.value(0).toLongLong(), n).data();
+        for (int i = 0; i < n; ++i)
+            row[i] = q.value(i + 1);
+    }
+}
+
+void TTable::readCurrentAfresh()
+{
+    // Another desk may have changed the row since it was read. Inside a transaction the row stays locked
+    // until the transaction ends: the change is made to the current values, and a second desk's change of
+    // the same row waits for this one instead of being lost.
+    const qint64 key = m_keys.at(m_pos);
+    if (key < 0)
+        return;
+    uncache(key);
+    const bool lock = m_db.transactionDepth() > 0;
+    QSqlQuery& q = execCached(u"SELECT "_s + quoted(m_keyColumn) + u", "_s + quotedColumns() + u" FROM "_s +
+                                  quoted(m_def->name) + u" WHERE "_s + quoted(m_keyColumn) + u" = ?"_s +
+                                  (lock ? m_db.dialect().forUpdate() : QString()),
+                              {key});
+    cacheRows(q);
+    q.finish();
+    if (!m_cache.containsWhole(key)) {
+        refresh();
+        throw ChangedElsewhereError(DeletedElsewhere);
+    }
+    Q_EMIT rowChanged(m_pos);
 }
 
 const QVariantList* TTable::row(int pos, Read read)
@@ -550,7 +594,7 @@ void TTable::prepareShownRead()
     if (columns.isEmpty() || columns.size() == m_fields.size())
         return;
     QSqlQuery q(m_db.connection());
-    q.setForwardOnly(true);
+    q.setForwardOnly(m_db.dialect().forwardOnlyReads());
     if (!q.prepare(u"SELECT "_s + quoted(m_keyColumn) + u", "_s + columns.join(u", "_s) + u" FROM "_s +
                    quoted(m_def->name) + u" WHERE "_s + quoted(m_keyColumn) + u" BETWEEN ? AND ?"_s))
         throw EngineError(sqlError(q));
@@ -596,6 +640,8 @@ void TTable::edit()
         throw EngineError(u"테이블이 열려 있지 않습니다: "_s + m_def->name);
     if (state() == State::Edit || state() == State::Insert)
         return;
+    if (m_db.isServer() && m_pos >= 0)
+        readCurrentAfresh();
     const QVariantList* r = row(m_pos);
     if (!r) {
         append();
@@ -663,6 +709,7 @@ void TTable::post()
     sealWholeNumbers(*m_def, m_buffer, m_original, inserting,
                      [this](int field, const QVariant& v) { return normalized(field, v); });
     QStringList cols;
+    QList<int> changed; // the fields of `cols`
     QVariantList values;
     bool orderChanged = inserting;
     for (int i = 0; i < m_fields.size(); ++i) {
@@ -672,6 +719,7 @@ void TTable::post()
         if (!inserting && v == normalized(i, m_original[i]) && v.isNull() == m_original[i].isNull())
             continue;
         cols << quoted(m_fields[i].name);
+        changed << i;
         values << v;
         if (m_order.contains(m_fields[i].name, Qt::CaseInsensitive) || i == m_linkField)
             orderChanged = true;
@@ -693,8 +741,8 @@ void TTable::post()
                                 ? QString(u"INSERT INTO "_s + quoted(m_def->name) + u" DEFAULT VALUES"_s)
                                 : QString(u"INSERT INTO "_s + quoted(m_def->name) + u" ("_s +
                                           cols.join(u", "_s) + u") VALUES ("_s + marks.join(u", "_s) + u')');
-        QSqlQuery& q = execCached(sql, values);
-        key = q.lastInsertId().toLongLong();
+        QSqlQuery& q = execCached(sql + m_db.dialect().returningKey(m_keyColumn), values);
+        key = m_db.isServer() ? (q.next() ? q.value(0).toLongLong() : -1) : q.lastInsertId().toLongLong();
         q.finish();
     } else {
         key = m_keys.at(m_pos);
@@ -703,10 +751,29 @@ void TTable::post()
             for (const QString& c : std::as_const(cols))
                 sets << c + u" = ?"_s;
             values << key;
-            execCached(u"UPDATE "_s + quoted(m_def->name) + u" SET "_s + sets.join(u", "_s) + u" WHERE "_s +
-                           quoted(m_keyColumn) + u" = ?"_s,
-                       values)
-                .finish();
+            // On the server another desk may have changed the same fields since this edit began: the
+            // update takes only a row that still holds the values the operator started from.
+            QString unchanged;
+            if (m_db.isServer()) {
+                for (int i = 0; i < changed.size(); ++i) {
+                    unchanged += u" AND "_s + cols[i] + u" IS NOT DISTINCT FROM ?"_s;
+                    values << m_original[changed[i]];
+                }
+            }
+            QSqlQuery& q = execCached(u"UPDATE "_s + quoted(m_def->name) + u" SET "_s + sets.join(u", "_s) +
+                                          u" WHERE "_s + quoted(m_keyColumn) + u" = ?"_s + unchanged,
+                                      values);
+            const int touched = q.numRowsAffected();
+            q.finish();
+            if (touched == 0) {
+                // Shown as the other desk left it; the operator's values go.
+                m_buffer.clear();
+                m_original.clear();
+                setState(State::Browse);
+                m_changedElsewhere = false;
+                refresh();
+                throw ChangedElsewhereError(m_keys.indexOf(key) < 0 ? DeletedElsewhere : ChangedElsewhere);
+            }
         }
     }
     if (audited) {
@@ -919,7 +986,7 @@ bool TTable::locate(const QString& fieldName, const QVariant& value)
     checkBrowseMode();
     const qint64 key = value.isNull() || (value.typeId() == QMetaType::QString && value.toString().isEmpty())
                            ? firstKeyWhere(quoted(f->name) + u" IS NULL"_s, {})
-                           : firstKeyWhere(quoted(f->name) + u" = ? COLLATE NOCASE"_s, {value});
+                           : firstKeyWhere(quoted(f->name) + u" = ?"_s + m_db.dialect().nocase(), {value});
     return moveToKey(key);
 }
 
@@ -930,7 +997,7 @@ bool TTable::findKey(const QVariantList& key)
     checkBrowseMode();
     QStringList parts;
     for (int i = 0; i < key.size(); ++i)
-        parts << quoted(m_order[i]) + u" = ? COLLATE NOCASE"_s;
+        parts << quoted(m_order[i]) + u" = ?"_s + m_db.dialect().nocase();
     return moveToKey(firstKeyWhere(parts.join(u" AND "_s), key));
 }
 
@@ -944,7 +1011,7 @@ void TTable::findNearest(const QVariantList& key)
     for (int i = 0; i < key.size(); ++i) {
         const FieldDef* f = m_def->field(m_order[i]);
         const bool text = f && f->isText();
-        lhs << quoted(m_order[i]) + (text ? u" COLLATE NOCASE"_s : QString());
+        lhs << quoted(m_order[i]) + (text ? m_db.dialect().nocase() : QString());
         marks << u"?"_s;
     }
     const QString at = m_descending ? u" <= "_s : u" >= "_s;

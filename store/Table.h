@@ -91,7 +91,10 @@ protected:
     QVariant currentValue(int field) const override;
 
 private:
+    QString quoted(const QString& name) const; // a name as this engine writes it in a statement
     QString quotedColumns() const;
+    void cacheRows(QSqlQuery& q); // the rows of an executed read (key, then every field) into the cache
+    void readCurrentAfresh();
     QString whereClause(QVariantList& values) const;
     QString orderClause(bool backwards = false) const;
     // The statements that read the row keys (and a detail's first rows) in the current order, filter and
@@ -149,7 +152,8 @@ private:
 
     TKeyOrder m_keys;
     qint64 m_postedKey = -1;
-    int m_lastFetched = -2; // the last row read on its own: the next one starts reading in blocks
+    bool m_changedElsewhere = false; // another desk changed the table during an edit: read it after
+    int m_lastFetched = -2;          // the last row read on its own: the next one starts reading in blocks
     TRowCache m_cache;
     int m_hotPos = -1; // the row last read, kept at hand while the cache is unchanged
     const QVariantList* m_hotRow = nullptr;

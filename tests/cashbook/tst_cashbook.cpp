@@ -1,4 +1,5 @@
 #include "CashBookFixture.h"
+#include "RefuseTrigger.h"
 
 #include "EngineError.h"
 
@@ -141,9 +142,8 @@ private Q_SLOTS:
         const int later = f.add(u"2024-02-01"_s, 0, 1000);
         CashBook::recomputeAll(*f.dm);
         const auto before = f.book();
-        f.dm->Database.exec(
-            u"CREATE TEMP TRIGGER refuse BEFORE INSERT ON Account WHEN NEW.GaejungCode = '0000' "
-            u"BEGIN SELECT RAISE(ABORT, 'disk full'); END"_s);
+        refuseWrites(f.dm->Database, u"refuse"_s, u"Account"_s, u"INSERT"_s, u"NEW.GaejungCode = '0000'"_s,
+                     u"disk full"_s);
         QVERIFY_THROWS_EXCEPTION(EngineError,
                                  CashBook::deletePeriod(*f.dm, u"2024-01-01"_s, u"2024-01-31"_s));
         const auto after = f.book();

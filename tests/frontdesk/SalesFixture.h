@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "Dm.h"
+#include "RefuseTrigger.h"
 #include "Startup.h"
 #include "TestFolder.h"
 
@@ -72,8 +73,7 @@ struct SalesFixture
     void breakWrites(const QString& table, const QString& what = QStringLiteral("UPDATE"),
                      const QString& when = {})
     {
-        dm->Database.exec(QStringLiteral("CREATE TRIGGER broken_%1_%2 BEFORE %2 ON %1 %3 BEGIN "
-                                         "SELECT RAISE(ABORT, 'disk I/O error'); END")
-                              .arg(table, what, when.isEmpty() ? QString() : QStringLiteral("WHEN ") + when));
+        refuseWrites(dm->Database, QStringLiteral("broken_%1_%2").arg(table, what), table, what, when,
+                     QStringLiteral("disk I/O error"));
     }
 };

@@ -2,6 +2,8 @@
 #include "CheckInFixture.h"
 #include "Dialogs.h"
 #include "EngineError.h"
+#include "JoinedRow.h"
+#include "RefuseTrigger.h"
 
 using namespace Qt::StringLiterals;
 
@@ -151,9 +153,11 @@ private Q_SLOTS:
         if (accepted) {
             QCOMPARE(f->visits(u"000010"_s), visitsBefore + 1);
             QCOMPARE(f->memberRow(u"000010"_s), (QVariantList{6.0, 0.0, u"2024-05-15"_s}));
-            const QString sql = u"SELECT Name || '|' || Incount || '|' || InMonth || '|' || InTime || '|' || "
-                                u"InWeek FROM Visit WHERE Gono = ? ORDER BY No DESC"_s;
-            QCOMPARE(f->scalar(sql, {u"000010"_s}).toString(), u"김민준|1.0|2024-05|"_s + now + u"|수"_s);
+            QCOMPARE(
+                joinedRow(f->dm->Database,
+                          u"Name || '|' || Incount || '|' || InMonth || '|' || InTime || '|' || InWeek"_s,
+                          u"FROM Visit WHERE Gono = ? ORDER BY No DESC"_s, {u"000010"_s}),
+                u"김민준|1.0|2024-05|"_s + now + u"|수"_s);
             // The desk's components show the new visit and counters at once.
             QCOMPARE(f->dm->DbVisit->recordCount(), visitsBefore + 1);
             QCOMPARE(f->dm->DbGomast->field(u"Incount"_s).asFloat(), 6.0);
@@ -400,15 +404,14 @@ private Q_SLOTS:
                   {{u"Jancount"_s, 3}, {u"Incount"_s, 1}, {u"LastDate"_s, u"2024-05-01"_s}});
         f->reload();
         QVERIFY(f->go(u"000060"_s));
-        f->dm->Database.exec(
-            u"CREATE TRIGGER NoMemberUpdate BEFORE UPDATE ON GoMast BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END"_s);
+        refuseWrites(f->dm->Database, u"NoMemberUpdate"_s, u"GoMast"_s, u"UPDATE"_s, {}, u"disk I/O error"_s);
         QVERIFY_THROWS_EXCEPTION(EngineError, CheckIn::coupon(*f->dm));
         QCOMPARE(f->visits(u"000060"_s), 0);
         QCOMPARE(f->memberRow(u"000060"_s), (QVariantList{1.0, 3.0, u"2024-05-01"_s}));
         // The components hold no half-written visit either, and the next check-in goes through.
         QCOMPARE(f->dm->DbVisit->recordCount(), 0);
         QCOMPARE(f->dm->DbGomast->state(), TDataSet::State::Browse);
-        f->dm->Database.exec(u"DROP TRIGGER NoMemberUpdate"_s);
+        allowWrites(f->dm->Database, u"NoMemberUpdate"_s, u"GoMast"_s);
         QVERIFY(f->go(u"000060"_s));
         QVERIFY(CheckIn::coupon(*f->dm).accepted);
         QCOMPARE(f->visits(u"000060"_s), 1);

@@ -1,4 +1,5 @@
 #include "GoodsSale.h"
+#include "JoinedRow.h"
 #include "MemberDeletion.h"
 #include "Payment.h"
 #include "SalesFixture.h"
@@ -22,7 +23,7 @@ class TestGoodsSale : public QObject
     }
     QString row(const QString& fields, const QString& kind)
     {
-        return f->scalar(u"SELECT "_s + fields + u" FROM Inout WHERE Gjong = ?"_s, {kind}).toString();
+        return joinedRow(f->dm->Database, fields, u"FROM Inout WHERE Gjong = ?"_s, {kind});
     }
     void sell(const GoodsSale::Entry& e)
     {

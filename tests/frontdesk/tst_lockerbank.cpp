@@ -1,3 +1,4 @@
+#include "JoinedRow.h"
 #include "LockerBank.h"
 #include "SalesFixture.h"
 
@@ -19,12 +20,10 @@ class TestLockerBank : public QObject
 
     QString locker(Bank bank, int n)
     {
-        return f
-            ->scalar(u"SELECT Status || '|' || coalesce(Gono, '') || '|' || coalesce(sDate, '') || '|' || "
-                     u"coalesce(eDate, '') || '|' || Pay || '|' || prePay FROM "_s +
-                         LockerBank::tableName(bank) + u" WHERE RacaNo = ?"_s,
-                     {n})
-            .toString();
+        return joinedRow(
+            f->dm->Database,
+            u"Status || '|' || Gono || '|' || sDate || '|' || eDate || '|' || Pay || '|' || prePay"_s,
+            u"FROM "_s + LockerBank::tableName(bank) + u" WHERE RacaNo = ?"_s, {n});
     }
     int held(const QString& gono, Bank bank)
     {
@@ -76,7 +75,7 @@ private Q_SLOTS:
     {
         QCOMPARE(
             f->scalar(u"SELECT count(DISTINCT RacaNo) || ' ' || min(RacaNo) || '-' || max(RacaNo) || ' ' || "
-                      u"sum(Status) FROM Raca1"_s)
+                      u"sum(CASE WHEN Status THEN 1 ELSE 0 END) FROM Raca1"_s)
                 .toString(),
             u"1620 1-1620 0"_s);
         QCOMPARE(f->dm->DbRaca1->recordCount(), 1620);

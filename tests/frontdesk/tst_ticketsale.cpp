@@ -1,3 +1,4 @@
+#include "JoinedRow.h"
 #include "ReceiptPrinter.h"
 #include "SaleCatalogue.h"
 #include "SalesFixture.h"
@@ -106,11 +107,10 @@ private Q_SLOTS:
         QVERIFY(p.error.isEmpty());
         QCOMPARE(p.total, total);
         QCOMPARE(TicketSale::post(*f->dm, {u"1일 입장"_s, 5000, persons, p.total}), QString());
-        QCOMPARE(
-            f->scalar(u"SELECT GDate || '|' || GMonth || '|' || GWeek || '|' || GTime || '|' || SangCode "
-                      u"FROM Inout2"_s)
-                .toString(),
-            u"2024-05-15|2024-05|수|10:00|0001"_s);
+        QCOMPARE(joinedRow(f->dm->Database,
+                           u"GDate || '|' || GMonth || '|' || GWeek || '|' || GTime || '|' || SangCode"_s,
+                           u"FROM Inout2"_s),
+                 u"2024-05-15|2024-05|수|10:00|0001"_s);
         QCOMPARE(f->scalar(u"SELECT su FROM Inout2"_s).toDouble(), su);
         QCOMPARE(f->scalar(u"SELECT OutPay FROM Inout2"_s).toDouble(), total);
     }

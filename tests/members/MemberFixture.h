@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "Dm.h"
+#include "RefuseTrigger.h"
 #include "TestDataModule.h"
 
 #include <QTest>
@@ -76,8 +77,7 @@ struct MemberFixture
     // Makes every later update of a table fail, as a full disk or a broken file would.
     void breakUpdatesOf(const QString& table)
     {
-        dm->Database.exec(QStringLiteral("CREATE TRIGGER broken_%1 BEFORE UPDATE ON %1 BEGIN "
-                                         "SELECT RAISE(ABORT, 'disk I/O error'); END")
-                              .arg(table));
+        refuseWrites(dm->Database, QStringLiteral("broken_%1").arg(table), table, QStringLiteral("UPDATE"),
+                     {}, QStringLiteral("disk I/O error"));
     }
 };

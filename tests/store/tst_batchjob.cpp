@@ -2,6 +2,7 @@
 #include "BatchJob.h"
 #include "Database.h"
 #include "EngineError.h"
+#include "RefuseTrigger.h"
 #include "Startup.h"
 #include "TestFolder.h"
 
@@ -89,8 +90,8 @@ private Q_SLOTS:
 
     void engineErrorKeepsEarlierRowsAndUndoesTheFailingOne()
     {
-        db->exec(u"CREATE TRIGGER refuse_fifth BEFORE INSERT ON Daesang WHEN NEW.DaesangCode = '0005' "
-                 u"BEGIN SELECT RAISE(ABORT, '기록할 수 없습니다'); END"_s);
+        refuseWrites(*db, u"refuse_fifth"_s, u"Daesang"_s, u"INSERT"_s, u"NEW.DaesangCode = '0005'"_s,
+                     u"기록할 수 없습니다"_s);
         int lastProgress = -1;
         TBatchJob job(*db, 8, [&](int done, int) { lastProgress = done; }, {3, 60'000});
         int written = 0;

@@ -332,6 +332,11 @@ private Q_SLOTS:
         TDatabase db;
         db.open(DataPath);
         QCOMPARE(db.scalar(u"SELECT count(*) FROM Visit WHERE Gono = 'killed'"_s).toInt(), 1);
+        if (db.isServer()) {
+            // Every commit waits for the server's log to reach its disk.
+            QCOMPARE(db.scalar(u"SHOW synchronous_commit"_s).toString(), u"on"_s);
+            return;
+        }
         QString error;
         QVERIFY2(TDatabase::checkFile(db.databaseFile(), &error), qPrintable(error));
     }

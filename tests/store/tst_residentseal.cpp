@@ -9,6 +9,7 @@
 #include "Startup.h"
 #include "Table.h"
 #include "TestFolder.h"
+#include "TestServer.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,9 +35,22 @@ class TestResidentSeal : public QObject
     }
 
     // Every byte the engine keeps for the data folder: the file, its log, a journal.
+    // Everything the engine keeps of the data: the file and its side files, or on the server the text of
+    // every row of the tables with resident numbers.
     static QByteArray storedBytes(const QString& dataPath)
     {
         QByteArray all;
+        if (TestServer::active()) {
+            TDatabase db;
+            db.open(dataPath);
+            for (const QString& t : {u"gomast"_s, u"damdang"_s}) {
+                QSqlQuery q(db.connection());
+                q.exec(u"SELECT "_s + t + u"::text FROM "_s + t);
+                while (q.next())
+                    all += q.value(0).toString().toUtf8();
+            }
+            return all;
+        }
         const QString db = QDir(dataPath).filePath(TDatabase::fileName());
         for (const QString& name : QStringList{db} + TDatabase::sideFiles(db)) {
             QFile f(name);
@@ -98,11 +112,19 @@ private Q_SLOTS:
         start();
         TDatabase db;
         db.open(DataPath);
+        QCOMPARE(modeOf(ResidentSeal::keyFile()), 0600);
+        if (db.isServer()) {
+            QCOMPARE(db.scalar(u"SHOW synchronous_commit"_s).toString(), u"on"_s);
+            QCOMPARE(db.scalar(u"SELECT count(*) FROM pg_trigger WHERE tgrelid = 'auditlog'::regclass "
+                               "AND NOT tgisinternal"_s)
+                         .toInt(),
+                     1);
+            return;
+        }
         QCOMPARE(db.scalar(u"PRAGMA journal_mode"_s).toString(), u"wal"_s);
         QCOMPARE(db.scalar(u"PRAGMA synchronous"_s).toInt(), 2); // FULL
         QCOMPARE(db.scalar(u"PRAGMA secure_delete"_s).toInt(), 1);
         QCOMPARE(modeOf(db.databaseFile()), 0600);
-        QCOMPARE(modeOf(ResidentSeal::keyFile()), 0600);
         QCOMPARE(
             db.scalar(
                   u"SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND tbl_name = 'AuditLog'"_s)
@@ -153,6 +175,14 @@ private Q_SLOTS:
             m.field(u"Juno"_s).setAsString(Whole.toString());
             m.post();
 
+            if (db.isServer()) {
+                // No row of the member's table holds the whole number in any column.
+                QCOMPARE(db.scalar(u"SELECT count(*) FROM gomast WHERE gomast::text LIKE ?"_s,
+                                   {QVariant(u"%"_s + Tail.toString() + u"%"_s)})
+                             .toInt(),
+                         0);
+                return;
+            }
             // A backup is a snapshot of the live file.
             db.snapshotTo(folder.file(u"copy.db"_s));
         }
@@ -236,16 +266,18 @@ private Q_SLOTS:
             TDatabase db;
             db.open(DataPath);
             for (const QString& t : {u"GoMast"_s, u"Damdang"_s})
-                db.exec(u"ALTER TABLE \"%1\" DROP COLUMN JunoSeal"_s.arg(t));
+                db.exec(u"ALTER TABLE %1 DROP COLUMN JunoSeal"_s.arg(t));
             for (int i = 1; i <= 3; ++i)
                 db.exec(u"INSERT INTO GoMast (Gono, Juno) VALUES (?, ?)"_s,
                         {u"00000%1"_s.arg(i), i == 3 ? QString() : u"80031%1-1357913"_s.arg(i)});
             db.exec(u"INSERT INTO Damdang (DamdangNo, Juno) VALUES ('0001', '7501012357913')"_s);
             QString error;
+            const bool file = !db.isServer();
             db.close();
             // A backup of that age still passes the restore's check.
-            QVERIFY2(TDatabase::checkFile(QDir(DataPath).filePath(TDatabase::fileName()), &error),
-                     qPrintable(error));
+            if (file)
+                QVERIFY2(TDatabase::checkFile(QDir(DataPath).filePath(TDatabase::fileName()), &error),
+                         qPrintable(error));
         }
         QVERIFY(QFile::remove(ResidentSeal::keyFile()));
         TIniFile(ProgramFolder::drivanaIni()).writeInteger(u"VerInfo"_s, u"Ver"_s, 120);

@@ -9,9 +9,11 @@
 #include "Table.h"
 #include "TestFolder.h"
 
+#include "TestServer.h"
 #include <QDir>
 #include <QFile>
 #include <QSqlQuery>
+
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -25,9 +27,15 @@ class TestSchemaSetup : public QObject
     {
         QStringList out;
         QSqlQuery q(db.connection());
-        q.exec(u"SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY type, name"_s);
+        if (db.isServer())
+            q.exec(u"SELECT 'column', table_name, column_name || ' ' || data_type FROM "
+                   u"information_schema.columns "
+                   "WHERE table_schema = current_schema() UNION ALL SELECT 'index', tablename, indexdef "
+                   "FROM pg_indexes WHERE schemaname = current_schema() ORDER BY 1, 2, 3"_s);
+        else
+            q.exec(u"SELECT type, name, sql FROM sqlite_master ORDER BY type, name"_s);
         while (q.next())
-            out << q.value(0).toString() + u'|' + q.value(1).toString() + u'|' + q.value(3).toString();
+            out << q.value(0).toString() + u'|' + q.value(1).toString() + u'|' + q.value(2).toString();
         return out;
     }
 
@@ -53,7 +61,7 @@ private Q_SLOTS:
             const QStringList cols = db.columnNames(t.name);
             QCOMPARE(cols.size(), t.fields.size());
             for (int i = 0; i < cols.size(); ++i)
-                QCOMPARE(cols[i], t.fields[i].name);
+                QCOMPARE(cols[i].toLower(), t.fields[i].name.toLower()); // the server's are in lower case
             const QStringList indexes = db.indexNames(t.name);
             for (const IndexDef& ix : t.indexes) {
                 if (!ix.name.isEmpty())
@@ -111,6 +119,8 @@ private Q_SLOTS:
     void version110CashBookIsUpgraded()
     {
         TestFolder folder;
+        if (TestServer::active())
+            QSKIP("a folder of version 110 is a SQLite file");
         QVERIFY(QDir().mkdir(folder.dataPath()));
         {
             TDatabase db;
@@ -202,6 +212,8 @@ private Q_SLOTS:
         QFETCH(QString, change);
         QFETCH(QString, reason);
         TestFolder folder;
+        if (TestServer::active())
+            QSKIP("a file apart from the live database is a SQLite file");
         QVERIFY(Startup::prepareDataFolder().ok);
         const QString path = QDir(DataPath).filePath(TDatabase::fileName());
         {

@@ -1,9 +1,11 @@
 #include "AppState.h"
+#include "Database.h"
 #include "Engine.h"
 #include "IniFile.h"
 #include "ProgramFolder.h"
 #include "Startup.h"
 #include "TestFolder.h"
+#include "TestServer.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -29,6 +31,16 @@ class TestStartup : public QObject
         return out;
     }
 
+    // Whether the data folder's tables are there: the file in the folder, or the tables on the server.
+    static bool tablesMade(const QString& dataPath)
+    {
+        if (!TestServer::active())
+            return QFile::exists(dataPath + u"/Drivana.db"_s);
+        TDatabase db;
+        db.open(dataPath);
+        return db.tableExists(u"GoMast"_s);
+    }
+
 private Q_SLOTS:
     void cleanup() { Engine::setDriverName({}); }
 
@@ -40,7 +52,7 @@ private Q_SLOTS:
         QCOMPARE(Engine::aliasNames(), QStringList{u"Drivana"_s});
         QCOMPARE(QDir::fromNativeSeparators(Engine::aliasParams(u"Drivana"_s).value(u"PATH"_s)),
                  folder.dataPath());
-        QVERIFY(QFile::exists(folder.dataPath() + u"/Drivana.db"_s));
+        QVERIFY(tablesMade(folder.dataPath()));
         QCOMPARE(TIniFile(folder.file(u"Drivana.ini"_s)).readInteger(u"VerInfo"_s, u"Ver"_s), 130);
     }
 
@@ -52,7 +64,8 @@ private Q_SLOTS:
         QVERIFY(Startup::prepareDataFolder().ok);
         QCOMPARE(Engine::aliasNames(), QStringList{u"DRIVANA"_s});
         QCOMPARE(DataPath, elsewhere);
-        QVERIFY(QFile::exists(elsewhere + u"/Drivana.db"_s)); // the deleted folder made again
+        QVERIFY(QDir(elsewhere).exists()); // the deleted folder made again
+        QVERIFY(tablesMade(elsewhere));
         QVERIFY(!QDir(folder.dataPath()).exists());
     }
 
@@ -98,6 +111,8 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, content);
         TestFolder folder;
+        if (TestServer::active())
+            QSKIP("the server keeps no file in the data folder");
         QVERIFY(QDir().mkdir(folder.dataPath()));
         const QString file = folder.dataPath() + u"/Drivana.db"_s;
         QFile f(file);
@@ -110,6 +125,53 @@ private Q_SLOTS:
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), content);
         QCOMPARE(QDir(folder.dataPath()).entryList(QDir::Files), QStringList{u"Drivana.db"_s});
+        QVERIFY(!QFile::exists(folder.file(u"Drivana.ini"_s)));
+    }
+
+    // On the server: one clear message at start for each way the connection can fail, and nothing written.
+    void serverFailures_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("wrong password")
+            << u"PasswordFile"_s << u"wrong"_s
+            << u"데이터베이스 서버에 로그인할 수 없습니다. 사용자 이름과 암호를 확인하세요. (drivana)"_s;
+        QTest::newRow("password file others can read")
+            << u"PasswordFile"_s << u"shared"_s
+            << u"데이터베이스 암호 파일은 소유자만 읽을 수 있어야 합니다"_s;
+        QTest::newRow("no such database")
+            << u"Database"_s << u"nosuchdb"_s << u"데이터베이스 서버에 데이터베이스가 없습니다: nosuchdb"_s;
+        QTest::newRow("server not there")
+            << u"Host"_s << u"nowhere"_s << u"데이터베이스 서버에 연결할 수 없습니다: "_s;
+        QTest::newRow("unknown ssl mode") << u"SslMode"_s << u"maybe; host=elsewhere"_s
+                                          << u"Install.ini [Database] SslMode 값이 올바르지 않습니다"_s;
+    }
+    void serverFailures()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(QString, message);
+        TestFolder folder;
+        if (!TestServer::active())
+            QSKIP("runs against the test server");
+        TIniFile ini(folder.file(u"Install.ini"_s));
+        QString v = value;
+        if (key == u"PasswordFile"_s) {
+            v = folder.file(value);
+            QFile f(v);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(value == u"wrong"_s ? "not the password\n" : "");
+            f.close();
+            QVERIFY(f.setPermissions(value == u"wrong"_s ? QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                         : QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+        } else if (key == u"Host"_s) {
+            v = folder.file(value); // a socket folder with no server in it
+        }
+        QVERIFY(ini.writeString(u"Database"_s, key, v));
+        const auto r = Startup::prepareDataFolder();
+        QVERIFY(!r.ok);
+        QVERIFY2(r.message.startsWith(message), qPrintable(r.message));
         QVERIFY(!QFile::exists(folder.file(u"Drivana.ini"_s)));
     }
 };

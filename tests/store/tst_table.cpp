@@ -625,7 +625,8 @@ private Q_SLOTS:
         }
         t.close();
         db->packTable(u"visit"_s);
-        QCOMPARE(db->scalar(u"PRAGMA freelist_count"_s).toLongLong(), 0);
+        if (!db->isServer())
+            QCOMPARE(db->scalar(u"PRAGMA freelist_count"_s).toLongLong(), 0);
         QCOMPARE(db->indexNames(u"Visit"_s),
                  (QStringList{u"visit_igono"_s, u"visit_igono_indate"_s, u"visit_iindate"_s}));
         t.open();

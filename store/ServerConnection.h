@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+// The PostgreSQL server that several desks share, as Install.ini [Database] names it:
+//
+//   [Database]
+//   Driver=QPSQL
+//   Host=db.range.lan        a name, an address, or the folder of a Unix socket
+//   Port=5432
+//   Database=drivana
+//   User=desk
+//   PasswordFile=/etc/drivana/db.pass   first line is the password; owner-only permissions
+//   SslMode=verify-full                 as libpq: disable, allow, prefer, require, verify-ca, verify-full
+//   SslRootCert=/etc/drivana/ca.crt
+//   Service=range                       a libpq service instead of the keys above (optional)
+//
+// Without Driver=QPSQL the data stays in the SQLite file of the data folder. Without PasswordFile, libpq
+// looks for the password itself (PGPASSFILE, ~/.pgpass, the service file).
+namespace ServerConnection {
+
+struct Settings
+{
+    QString host;
+    int port = 5432;
+    QString database;
+    QString user;
+    QString passwordFile;
+    QString sslMode;
+    QString sslRootCert;
+    QString service;
+};
+
+inline const QString DriverName = QStringLiteral("QPSQL");
+
+// Whether Install.ini of the program folder chooses the server.
+bool configured();
+Settings settings();
+
+// Opens `db` (a connection of the server driver) on the server. Throws EngineError with one Korean
+// message for the operator: a wrong password, a server that cannot be reached, a database that is not
+// there, a password file others can read.
+void open(QSqlDatabase& db, const Settings& s);
+
+// Test set-up: another Install.ini to read; empty: the program folder's own.
+void setIniFile(const QString& file);
+
+} // namespace ServerConnection
