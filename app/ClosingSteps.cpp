@@ -35,6 +35,9 @@ bool ClosingSteps::backupDue(const QString& backupDate, double backupChk, const 
 
 bool ClosingSteps::takeAutoBackupTurn(TDm& dm, const QDate& today)
 {
+    // Data on the server is backed up on the server (pg_dump), not by whichever desk closes first.
+    if (dm.Database.isServer())
+        return false;
     TTable& setup = *dm.DbSetUp;
     if (!setup.active() || setup.isEmpty())
         return false;

@@ -412,7 +412,7 @@ void TDatabase::packTable(const QString& table)
 void TDatabase::snapshotTo(const QString& file)
 {
     if (isServer())
-        throw EngineError(u"서버의 자료는 이 방법으로 복사할 수 없습니다."_s);
+        throw EngineError(u"여러 자리가 함께 쓰는 서버의 자료는 서버에서 백업하세요 (pg_dump)."_s);
     exec(u"VACUUM INTO ?"_s, {file});
 }
 

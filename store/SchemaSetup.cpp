@@ -61,6 +61,20 @@ void announceChanges(TDatabase& db)
     }
 }
 
+// Rows written with their row numbers (an import, a restore) leave the server's counter behind them: it is
+// brought past the highest number, so the next new row never takes a number in use.
+void advanceRowNumbers(TDatabase& db)
+{
+    for (const TableDef& table : Schema::tables()) {
+        const QString field = table.rowNumberField();
+        if (field.isEmpty())
+            continue;
+        const QString name = db.dialect().name(table.name);
+        db.scalar(u"SELECT setval(pg_get_serial_sequence('"_s + name + u"', '"_s + field.toLower() +
+                  u"'), coalesce(max("_s + db.dialect().name(field) + u"), 0) + 1, false) FROM "_s + name);
+    }
+}
+
 void appendSetupDefaults(TDatabase& db)
 {
     TTable setup(db, u"Setup"_s);
@@ -175,6 +189,8 @@ void SchemaSetup::createMissing(TDatabase& db)
     }
     for (const QString& sql : AuditTrail::guardSql(db.dialect()))
         db.exec(sql);
-    if (db.isServer())
+    if (db.isServer()) {
         announceChanges(db);
+        advanceRowNumbers(db);
+    }
 }

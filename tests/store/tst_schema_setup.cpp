@@ -187,6 +187,27 @@ private Q_SLOTS:
         QCOMPARE(db.scalar(u"SELECT count(*) FROM Setup"_s).toInt(), 0);
     }
 
+    // Rows brought in with their row numbers (an import, a restore): the next new row comes after them.
+    void newRowsFollowRowsWrittenWithTheirNumbers()
+    {
+        TestFolder folder;
+        QVERIFY(Startup::prepareDataFolder().ok);
+        {
+            TDatabase db;
+            db.open(DataPath);
+            db.exec(u"INSERT INTO Account (Num, GDate, Inpay) VALUES (50, '2024-01-01', 1000)"_s);
+        }
+        QVERIFY(Startup::prepareDataFolder().ok);
+        TDatabase db;
+        db.open(DataPath);
+        TTable account(db, u"Account"_s);
+        account.open();
+        account.append();
+        account.field(u"GDate"_s).setAsString(u"2024-01-02"_s);
+        account.post();
+        QCOMPARE(account.postedKey(), 51);
+    }
+
     // A database file apart from the live one (a restore's staged copy) passes only when it is sound and
     // carries every table and field the data module opens.
     void checkFile_data()
