@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <array>
@@ -96,7 +97,8 @@ int main(int argc, char* argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: bench_reports SOURCE_FOLDER [open|condition|sort|members|summary]\n");
+        std::fprintf(stderr, "usage: bench_reports SOURCE_FOLDER "
+                             "[open|condition|sort|members|summary|export|print|csv|text [ROUNDS]]\n");
         return 2;
     }
     const QString source = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
@@ -258,6 +260,44 @@ int main(int argc, char* argv[])
                 workbook_close(book);
             });
         Report("export 100,000 members to a workbook", t);
+    }
+    if (wanted(u"csv"_s) || wanted(u"text"_s)) {
+        // Every visit of report 401 to CSV and to text from the open report, as the viewer's "저장" writes
+        // it, beside the sqlite3 shell writing the same query's shown columns to CSV.
+        ReportRunner::run(dm, request(401));
+        QStringList names;
+        for (const FieldDef& f : dm.QrAnalyze->fieldDefs()) {
+            if (!f.hidden)
+                names << f.name;
+        }
+        const QString shellSql = u"SELECT "_s + names.join(u", "_s) +
+                                 u" FROM Visit WHERE (InDate >= '1900-01-01') AND (InDate <= '9999-12-31')"_s;
+        const QString plainFile = work.filePath(u"plain.csv"_s);
+        const auto shell = [&](int) {
+            QProcess p;
+            p.setStandardOutputFile(plainFile);
+            p.start(u"sqlite3"_s, {u"-csv"_s, u"-header"_s, work.filePath(u"Data/Drivana.db"_s), shellSql});
+            p.waitForFinished(-1);
+        };
+        const int rounds = argc > 3 ? std::max(1, QByteArray(argv[3]).toInt()) : 2;
+        for (const auto& [step, type] :
+             {std::pair{u"csv"_s, Exporter::Type::Csv}, std::pair{u"text"_s, Exporter::Type::Text}}) {
+            if (!wanted(step))
+                continue;
+            const QString ours = work.filePath(u"ours."_s + Exporter::extension(type));
+            const PairTimes t = MedianPair(
+                rounds,
+                [&](int) {
+                    TDataSetRowSource rows(*dm.QrAnalyze);
+                    const Exporter::Result r = Exporter::write(rows, ours, type, u"기간 방문 현황"_s);
+                    if (!r.ok || r.rows != dm.QrAnalyze->recordCount())
+                        std::fprintf(stderr, "export: %d rows of %d\n", r.rows, dm.QrAnalyze->recordCount());
+                },
+                shell);
+            Report(step == u"csv"_s ? "export report 401 to CSV (shell: CSV)"
+                                    : "export report 401 to text (shell: CSV)",
+                   t);
+        }
     }
     if (wanted(u"print"_s)) {
         ReportRunner::run(dm, request(401));

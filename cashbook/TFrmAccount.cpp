@@ -1,6 +1,7 @@
 #include "TFrmAccount.h"
 
 #include "Clock.h"
+#include "ColumnLayout.h"
 #include "DateEdit.h"
 #include "Dialogs.h"
 #include "DisplayFormat.h"
@@ -82,7 +83,6 @@ TFrmAccount::TFrmAccount(QWidget* parent) : QDialog(parent), m_account(Dm->DbAcc
     m_grid->setObjectName(u"grid"_s);
     auto* model = new TDataGridModel(Dm->DsAccount, this);
     model->bindView(m_grid);
-    m_grid->horizontalHeader()->setStretchLastSection(true);
     m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
     layout->addWidget(m_grid, 1);
 
@@ -152,11 +152,15 @@ void TFrmAccount::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (!m_activated) {
         m_activated = true;
-        // Widths for the texts a week holds: dates, codes, names, descriptions of up to 30 bytes, amounts.
+        // Widths for the texts a week holds: dates, codes, names, descriptions of up to 30 bytes, amounts
+        // and the balance in their format; a larger amount widens its column. The window then takes them
+        // all, as far as the screen allows: the description gives way before any amount is cut.
         const int unit = m_grid->fontMetrics().horizontalAdvance(u'0');
-        const QList<int> chars{12, 6, 14, 32, 13, 13};
+        const QList<int> chars{12, 6, 14, 32, 13, 13, 13};
         for (int c = 0; c < chars.size(); ++c)
             m_grid->setColumnWidth(c, chars[c] * unit + 12);
+        fitAmountColumns();
+        ColumnLayout::fitWindow(m_grid);
     }
 }
 
@@ -198,6 +202,18 @@ void TFrmAccount::reload(int num)
     m_income->setText(FormatAmount(m_totals.income));
     m_expense->setText(FormatAmount(m_totals.expense));
     m_difference->setText(FormatAmount(m_totals.difference()));
+    if (m_activated) {
+        fitAmountColumns();
+        ColumnLayout::squeezeInto(m_grid->horizontalHeader(), m_grid->viewport()->width());
+    }
+}
+
+void TFrmAccount::fitAmountColumns()
+{
+    const auto* model = static_cast<const TDataGridModel*>(m_grid->model());
+    ColumnLayout::widenToContents(m_grid,
+                                  {model->columnOfField(u"Inpay"_s), model->columnOfField(u"Outpay"_s),
+                                   model->columnOfField(u"Janpay"_s)});
 }
 
 QString TFrmAccount::footerText() const

@@ -57,6 +57,8 @@ private:
     // Runs a recomputation or a deletion under the progress panel; false after an engine error (shown).
     bool underPanel(const std::function<void(const CashBook::Progress&)>& work);
     int currentNum();
+    // The amount and balance columns as wide as the amounts in view.
+    void fitAmountColumns();
 
     TTable* m_account;
     TDateEdit* m_from;

@@ -49,6 +49,27 @@ QString MemberDeletion::memberTitle(TDm& dm)
                                       dm.DbGomast->field(u"Name"_s).asString().trimmed());
 }
 
+TTable* MemberDeletion::table(TDm& dm, Target target)
+{
+    switch (target) {
+    case Target::Member:
+        return dm.DbGomast;
+    case Target::Registration:
+        return dm.DbRegistry;
+    case Target::Visit:
+        return dm.DbVisit;
+    case Target::Sale:
+        return dm.DbInout;
+    case Target::Ticket:
+        return dm.DbInout2;
+    case Target::Coupon:
+        return dm.DbInout3;
+    case Target::LockerSale:
+        return dm.DbRacaUsed;
+    }
+    return dm.DbGomast;
+}
+
 QString MemberDeletion::question(Target target)
 {
     switch (target) {

@@ -3,6 +3,7 @@
 #include <QString>
 
 class TDm;
+class TTable;
 
 // The desk's deletions. Each removes the current row of one of the desk's grids together with what hangs
 // on it (the member's totals, counters, status, lockers and histories) in one transaction: all of it or,
@@ -13,6 +14,8 @@ class MemberDeletion
 public:
     enum class Target { Member, Registration, Visit, Sale, Ticket, Coupon, LockerSale };
 
+    // The table whose current row the target deletes.
+    static TTable* table(TDm& dm, Target target);
     // The Yes/No question asked before each deletion.
     static QString question(Target target);
     // The title of the member deletion's question: the current member's number and name.

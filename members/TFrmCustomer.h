@@ -8,6 +8,8 @@
 #include <QDialog>
 #include <QList>
 
+#include <functional>
+
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -24,6 +26,9 @@ class TDataSource;
 // The member desk ("회원관리"): the member list with the current member's details, photo and histories,
 // the member counts, and every per-member command. It works on the shared data module, so the member
 // chosen here is current on every screen it opens; screens kept elsewhere are reached through hooks.
+// TFrmCustomer.cpp builds the page with its grids and keeps its layout and activation; the member panel
+// and the counts are in TFrmCustomerPanel.cpp, the commands and their keys in TFrmCustomerCommands.cpp,
+// the locker tabs in TFrmCustomerLockers.cpp.
 class TFrmCustomer : public QDialog
 {
     Q_OBJECT
@@ -100,7 +105,7 @@ private:
     void drawLockerTab(LockerTab& tab);
     void lockerCellDoubleClicked(LockerTab& tab, int row, int column);
     // Runs a command, showing an engine error by its own text.
-    template <typename F> void guarded(F work);
+    void guarded(const std::function<void()>& work);
 
     CustomerHooks m_hooks;
     OperatorLimits m_limits;

@@ -13,6 +13,8 @@
 
 #include <xlsxwriter.h>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace Exporter {
@@ -49,14 +51,19 @@ QString writeError(const QString& fileName, const QString& reason)
     return text;
 }
 
+// Tells the progress every so many rows: a thousand times over a long result at most, since a screen's
+// progress box lets the window's events run each time.
 class ProgressTicker
 {
 public:
-    ProgressTicker(const Progress& progress, int total) : m_progress(progress), m_total(total) {}
+    ProgressTicker(const Progress& progress, int total)
+        : m_progress(progress), m_total(total), m_step(std::max(ProgressStep, total / 1000))
+    {
+    }
     void row()
     {
         ++m_done;
-        if (m_progress && m_done % ProgressStep == 0)
+        if (m_progress && m_done % m_step == 0)
             m_progress(m_done, m_total);
     }
     void finish()
@@ -69,41 +76,79 @@ public:
 private:
     const Progress& m_progress;
     int m_total;
+    int m_step;
     int m_done = 0;
 };
 
 // ---- text formats: each is a header, a line per row and a footer
 // -------------------------------------------
+// A row's line is appended to one text buffer that every row reuses and that goes to the file as UTF-8 a
+// block at a time: a row costs no allocation of its own beyond its cells' texts.
 
-QString plainCell(QString text)
+void appendPlain(QString& out, const QString& text)
 {
-    for (QChar& c : text) {
-        if (c == u'\t' || c == u'\r' || c == u'\n')
-            c = u' ';
+    const qsizetype from = out.size();
+    out += text;
+    for (QChar *c = out.data() + from, *end = out.data() + out.size(); c != end; ++c) {
+        if (*c == u'\t' || *c == u'\r' || *c == u'\n')
+            *c = u' ';
     }
-    return text;
 }
 
-QString csvCell(const QString& text)
+void appendCsv(QString& out, const QString& text)
 {
-    const bool quote = text.contains(u',') || text.contains(u'"') || text.contains(u'\r') ||
-                       text.contains(u'\n') || text.startsWith(u' ') || text.endsWith(u' ');
-    if (!quote)
-        return text;
-    QString out = text;
-    out.replace(u"\""_s, u"\"\""_s);
-    return u'"' + out + u'"';
+    bool quote = !text.isEmpty() && (text.front() == u' ' || text.back() == u' ');
+    for (qsizetype i = 0; !quote && i < text.size(); ++i) {
+        const QChar c = text[i];
+        quote = c == u',' || c == u'"' || c == u'\r' || c == u'\n';
+    }
+    if (!quote) {
+        out += text;
+        return;
+    }
+    out += u'"';
+    for (const QChar c : text) {
+        if (c == u'"')
+            out += u'"';
+        out += c;
+    }
+    out += u'"';
+}
+
+void appendHtml(QString& out, const QString& text)
+{
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case u'<':
+            out += u"&lt;"_s;
+            break;
+        case u'>':
+            out += u"&gt;"_s;
+            break;
+        case u'&':
+            out += u"&amp;"_s;
+            break;
+        case u'"':
+            out += u"&quot;"_s;
+            break;
+        case u'\n':
+            out += u"<br>"_s;
+            break;
+        default:
+            out += c;
+        }
+    }
 }
 
 QString htmlCell(const QString& text)
 {
-    return text.toHtmlEscaped().replace(u"\n"_s, u"<br>"_s);
+    QString out;
+    appendHtml(out, text);
+    return out;
 }
 
-QString rtfText(const QString& text)
+void appendRtf(QString& out, const QString& text)
 {
-    QString out;
-    out.reserve(text.size() * 2);
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
         const ushort u = c.unicode();
@@ -118,12 +163,21 @@ QString rtfText(const QString& text)
             out += c;
         } else {
             // \uN takes a signed 16-bit number; characters beyond the first plane go as their two halves.
-            out += u"\\u"_s + QString::number(qint16(u)) + u'?';
+            out += u"\\u"_s;
+            out += QString::number(qint16(u));
+            out += u'?';
             // An empty group ends the escape before plain text: some readers drop the character after it.
             if (i + 1 < text.size() && text[i + 1].unicode() < 0x80)
                 out += u"{}"_s;
         }
     }
+}
+
+QString rtfText(const QString& text)
+{
+    QString out;
+    out.reserve(text.size() * 2);
+    appendRtf(out, text);
     return out;
 }
 
@@ -140,20 +194,19 @@ QByteArray header(Type type, TRowSource& rows, const QString& title)
     const int n = rows.columnCount();
     QString out;
     switch (type) {
-    case Type::Text: {
-        QStringList cells;
-        for (int c = 0; c < n; ++c)
-            cells << plainCell(rows.caption(c));
-        out = u"\uFEFF"_s + cells.join(u'\t') + u"\r\n"_s;
+    case Type::Text:
+    case Type::Csv:
+        out = u"\uFEFF"_s;
+        for (int c = 0; c < n; ++c) {
+            if (c > 0)
+                out += type == Type::Text ? u'\t' : u',';
+            if (type == Type::Text)
+                appendPlain(out, rows.caption(c));
+            else
+                appendCsv(out, rows.caption(c));
+        }
+        out += u"\r\n"_s;
         break;
-    }
-    case Type::Csv: {
-        QStringList cells;
-        for (int c = 0; c < n; ++c)
-            cells << csvCell(rows.caption(c));
-        out = u"\uFEFF"_s + cells.join(u',') + u"\r\n"_s;
-        break;
-    }
     case Type::Html:
         out = u"<!DOCTYPE html>\r\n<html lang=\"ko\">\r\n<head>\r\n<meta charset=\"utf-8\">\r\n<title>"_s +
               htmlCell(title) +
@@ -191,9 +244,10 @@ QString rtfRowDefinition(TRowSource& rows)
 }
 
 // One table row: the paragraph set once, the alignment only where it changes, each cell's text.
-QString rtfRow(TRowSource& rows, bool captions)
+void appendRtfRow(QString& out, TRowSource& rows, bool captions)
 {
-    QString out = captions ? rtfRowDefinition(rows) : QString();
+    if (captions)
+        out += rtfRowDefinition(rows);
     out += u"\\pard\\intbl"_s;
     bool right = false;
     for (int c = 0; c < rows.columnCount(); ++c) {
@@ -202,50 +256,57 @@ QString rtfRow(TRowSource& rows, bool captions)
             out += wantRight ? u"\\qr"_s : u"\\ql"_s;
         right = wantRight;
         out += u' ';
-        out += captions ? u"{\\b "_s + rtfText(rows.caption(c)) + u'}' : rtfText(rows.text(c));
+        if (captions) {
+            out += u"{\\b "_s;
+            appendRtf(out, rows.caption(c));
+            out += u'}';
+        } else {
+            appendRtf(out, rows.text(c));
+        }
         out += u"\\cell"_s;
     }
-    return out + u"\\row\r\n"_s;
+    out += u"\\row\r\n"_s;
 }
 
-QByteArray line(Type type, TRowSource& rows, bool captions)
+// The current row's line (or the captions' line of an RTF table) appended to `out`.
+void appendLine(QString& out, Type type, TRowSource& rows, bool captions)
 {
     const int n = rows.columnCount();
-    auto cell = [&](int c) { return captions ? rows.caption(c) : rows.text(c); };
-    QString out;
     switch (type) {
-    case Type::Text: {
-        QStringList cells;
-        for (int c = 0; c < n; ++c)
-            cells << plainCell(cell(c));
-        out = cells.join(u'\t') + u"\r\n"_s;
-        break;
-    }
-    case Type::Csv: {
-        QStringList cells;
-        for (int c = 0; c < n; ++c)
-            cells << csvCell(cell(c));
-        out = cells.join(u',') + u"\r\n"_s;
-        break;
-    }
-    case Type::Html:
-        out = u"<tr>"_s;
+    case Type::Text:
         for (int c = 0; c < n; ++c) {
-            const QString text = cell(c);
-            out += (rows.isNumeric(c)
-                        ? u"<td align=\"right\">"_s
-                        : (looksNumeric(text) ? u"<td class=\"t\" sdnum=\"1042;0;@\">"_s : u"<td>"_s)) +
-                   htmlCell(text) + u"</td>"_s;
+            if (c > 0)
+                out += u'\t';
+            appendPlain(out, rows.text(c));
+        }
+        out += u"\r\n"_s;
+        break;
+    case Type::Csv:
+        for (int c = 0; c < n; ++c) {
+            if (c > 0)
+                out += u',';
+            appendCsv(out, rows.text(c));
+        }
+        out += u"\r\n"_s;
+        break;
+    case Type::Html:
+        out += u"<tr>"_s;
+        for (int c = 0; c < n; ++c) {
+            const QString text = rows.text(c);
+            out += rows.isNumeric(c)
+                       ? u"<td align=\"right\">"_s
+                       : (looksNumeric(text) ? u"<td class=\"t\" sdnum=\"1042;0;@\">"_s : u"<td>"_s);
+            appendHtml(out, text);
+            out += u"</td>"_s;
         }
         out += u"</tr>\r\n"_s;
         break;
     case Type::Rtf:
-        out = rtfRow(rows, captions);
+        appendRtfRow(out, rows, captions);
         break;
     case Type::Workbook:
         break;
     }
-    return out.toUtf8();
 }
 
 QByteArray footer(Type type)
@@ -263,6 +324,8 @@ QByteArray footer(Type type)
 Result writeText(TRowSource& rows, const QString& fileName, Type type, const QString& title,
                  const Progress& progress)
 {
+    // Rows go to the file as UTF-8 once this many characters have gathered.
+    constexpr qsizetype Block = 1 << 15;
     Result r;
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly)) {
@@ -271,23 +334,26 @@ Result writeText(TRowSource& rows, const QString& fileName, Type type, const QSt
     }
     rows.restart();
     ProgressTicker ticker(progress, rows.rowCount());
-    bool failed = false;
-    QByteArray buffer = header(type, rows, title);
+    bool failed = file.write(header(type, rows, title)) < 0;
+    QString text;
+    text.reserve(Block + 4096);
+    QByteArray bytes;
+    const auto flush = [&] {
+        bytes = text.toUtf8();
+        text.clear();
+        failed = failed || file.write(bytes) != bytes.size();
+    };
     if (type == Type::Rtf)
-        buffer += line(type, rows, true);
-    while (rows.next()) {
-        buffer += line(type, rows, false);
+        appendLine(text, type, rows, true);
+    while (!failed && rows.next()) {
+        appendLine(text, type, rows, false);
         ticker.row();
-        if (buffer.size() > 1 << 16) {
-            if (file.write(buffer) != buffer.size()) {
-                failed = true;
-                break;
-            }
-            buffer.clear();
-        }
+        if (text.size() >= Block)
+            flush();
     }
-    buffer += footer(type);
-    if (failed || file.write(buffer) != buffer.size())
+    flush();
+    const QByteArray end = footer(type);
+    if (failed || file.write(end) != end.size())
         file.cancelWriting();
     ticker.finish();
     if (!file.commit()) {

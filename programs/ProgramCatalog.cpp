@@ -179,3 +179,8 @@ void ProgramCatalog::chooseItem(TDm& dm, Item item)
     programs->field(tx.codeField).setValue(items->field(tx.codeField).value());
     programs->field(tx.valueField).setValue(items->field(tx.valueField).value());
 }
+
+QStringList ProgramCatalog::listedFields()
+{
+    return {u"ProgramName"_s, u"Pay"_s, u"Daesang"_s, u"Gubun"_s, u"Week"_s, u"ProgramTime"_s};
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class TDm;
 class TDataSource;
@@ -36,6 +37,9 @@ bool addItem(TDm& dm, Item item);
 bool editItem(TDm& dm, Item item);
 // "삭제": asked first; nothing on an empty table. Programs keep what they copied.
 bool deleteItem(TDm& dm, Item item);
+
+// The fields a list of programs shows, in its order: what a program is and costs; its codes stay in the row.
+QStringList listedFields();
 
 // "추가" of the program list: the next program code and a row appended with it and `Pay` 0, left in insert
 // state for the input screen. False (with the conversion error shown) when no code can be computed.

@@ -1,5 +1,6 @@
 #include "TFrmChoiceList.h"
 
+#include "ColumnLayout.h"
 #include "DataSet.h"
 #include "KeyNavigator.h"
 #include "TDataGridModel.h"
@@ -7,6 +8,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QScreen>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -18,7 +20,8 @@ constexpr int Gap = 4; // between the list and the screen beside it
 
 } // namespace
 
-TFrmChoiceList::TFrmChoiceList(TDataSource* source, QWidget* field, QWidget* parent)
+TFrmChoiceList::TFrmChoiceList(TDataSource* source, QWidget* field, QWidget* parent,
+                               const QStringList& columns)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
     setObjectName(u"ChoiceList"_s);
@@ -29,19 +32,25 @@ TFrmChoiceList::TFrmChoiceList(TDataSource* source, QWidget* field, QWidget* par
     layout->addWidget(m_grid);
     auto* model = new TDataGridModel(source, this);
     model->bindView(m_grid);
+    if (!columns.isEmpty())
+        ColumnLayout::showOnly(m_grid, *model, columns);
     m_grid->verticalHeader()->hide();
-    m_grid->horizontalHeader()->setStretchLastSection(true);
     m_grid->resizeColumnsToContents();
 
     connect(m_grid, &QTableView::doubleClicked, this, &QDialog::accept);
     KeyNavigator::installList(
         m_grid, {.add = {}, .edit = [this] { accept(); }, .remove = {}, .close = [this] { reject(); }});
 
-    // Wide enough for its columns.
-    int width = m_grid->verticalHeader()->width() + 24;
-    for (int c = 0; c < model->columnCount(); ++c)
-        width += m_grid->columnWidth(c);
-    resize(std::clamp(width, MinWidth, 560), 220);
+    // Wide enough for its columns, within bounds; the room a grid takes beside them is its frame, the
+    // margins and a vertical scroll bar.
+    const int beside = 2 * m_grid->frameWidth() + 2 +
+                       m_grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_grid);
+    int width = beside;
+    for (int c = 0; c < model->columnCount(); ++c) {
+        if (!m_grid->isColumnHidden(c))
+            width += m_grid->columnWidth(c);
+    }
+    resize(std::clamp(width, MinWidth, MaxWidth), 220);
     // Beside the field's screen at the field's height, so the values being chosen for stay in view.
     if (field) {
         const QRect screenFrame = field->window()->frameGeometry();
@@ -51,6 +60,10 @@ TFrmChoiceList::TFrmChoiceList(TDataSource* source, QWidget* field, QWidget* par
         else
             move(screenFrame.right() + Gap, top);
     }
+    // A list narrower than its columns cuts the longest texts (the names), not the short ones such as a
+    // price; the last column takes what is left over.
+    ColumnLayout::squeezeInto(m_grid->horizontalHeader(), this->width() - beside);
+    m_grid->horizontalHeader()->setStretchLastSection(true);
     m_grid->setFocus();
 }
 
@@ -73,9 +86,9 @@ QRect TFrmChoiceList::placeBeside(const QRect& frame, const QRect& area, QSize s
     return r;
 }
 
-bool TFrmChoiceList::choose(TDataSource* source, QWidget* field)
+bool TFrmChoiceList::choose(TDataSource* source, QWidget* field, const QStringList& columns)
 {
-    TFrmChoiceList list(source, field, field ? field->window() : nullptr);
+    TFrmChoiceList list(source, field, field ? field->window() : nullptr, columns);
     const bool chosen = list.exec() == QDialog::Accepted;
     // Back to the field's screen, where the focus moves on after a choice or stays after Esc.
     if (field) {

@@ -1,5 +1,6 @@
 #include "TFrmDamdang.h"
 
+#include "ColumnLayout.h"
 #include "Dm.h"
 #include "KeyNavigator.h"
 #include "ListCommands.h"
@@ -24,7 +25,6 @@ TFrmDamdang::TFrmDamdang(QWidget* parent) : QDialog(parent)
     model->bindView(DBGrid);
     DBGrid->verticalHeader()->hide();
     DBGrid->horizontalHeader()->setMinimumSectionSize(64);
-    DBGrid->resizeColumnsToContents();
     layout->addWidget(DBGrid);
 
     auto* buttons = new QHBoxLayout;
@@ -45,7 +45,14 @@ TFrmDamdang::TFrmDamdang(QWidget* parent) : QDialog(parent)
                                        .remove = [this] { btnDeleteClick(); },
                                        .close = [this] { btnCloseClick(); }});
     resize(900, 460);
+    fitColumns();
     DBGrid->setFocus();
+}
+
+void TFrmDamdang::fitColumns()
+{
+    DBGrid->resizeColumnsToContents();
+    ColumnLayout::fitWindow(DBGrid);
 }
 
 void TFrmDamdang::btnNewClick()
@@ -62,6 +69,7 @@ void TFrmDamdang::openInput()
 {
     TFrmDamdangInput input(this);
     input.exec();
+    fitColumns(); // a longer name or address than before shows whole
     DBGrid->setFocus();
 }
 

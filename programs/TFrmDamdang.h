@@ -19,5 +19,7 @@ public:
 
 private:
     void openInput(); // the row in edit or insert on the input screen
+    // Every column as wide as its texts, the window wide enough for them all as far as the screen allows.
+    void fitColumns();
     QTableView* DBGrid;
 };

@@ -9,6 +9,7 @@
 #include "InputButtons.h"
 #include "InputMode.h"
 #include "KeyNavigator.h"
+#include "ProgramCatalog.h"
 #include "TFrmChoiceList.h"
 
 #include <QCalendarWidget>
@@ -161,7 +162,7 @@ void TFrmProRegistry::loadAmounts()
 
 bool TFrmProRegistry::edProgramEnter()
 {
-    if (!TFrmChoiceList::choose(Dm->DsProgram, edProgramName))
+    if (!TFrmChoiceList::choose(Dm->DsProgram, edProgramName, ProgramCatalog::listedFields()))
         return false;
     try {
         ProgramRegistration::chooseProgram(*Dm);

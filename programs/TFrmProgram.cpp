@@ -1,5 +1,6 @@
 #include "TFrmProgram.h"
 
+#include "ColumnLayout.h"
 #include "Dm.h"
 #include "KeyNavigator.h"
 #include "ListCommands.h"
@@ -23,20 +24,8 @@ TFrmProgram::TFrmProgram(QWidget* parent) : QDialog(parent)
     auto* model = new TDataGridModel(Dm->DsProgram, this);
     model->bindView(DBGrid);
     DBGrid->verticalHeader()->hide();
-    // The list shows what a program is, in this order; its codes stay in the row.
-    const QStringList shown = {u"ProgramName"_s, u"Pay"_s,  u"Daesang"_s,
-                               u"Gubun"_s,       u"Week"_s, u"ProgramTime"_s};
-    QHeaderView* header = DBGrid->horizontalHeader();
-    for (int c = 0; c < model->columnCount(); ++c) {
-        const QString name = Dm->DbProgram->fieldDef(model->fieldIndexOfColumn(c)).name;
-        DBGrid->setColumnHidden(c, !shown.contains(name, Qt::CaseInsensitive));
-    }
-    for (int i = 0; i < shown.size(); ++i) {
-        const int column = model->columnOfField(shown[i]);
-        if (column >= 0)
-            header->moveSection(header->visualIndex(column), i);
-    }
-    header->setStretchLastSection(true);
+    ColumnLayout::showOnly(DBGrid, *model, ProgramCatalog::listedFields());
+    DBGrid->horizontalHeader()->setStretchLastSection(true);
     DBGrid->setColumnWidth(model->columnOfField(u"ProgramName"_s), 200);
     layout->addWidget(DBGrid);
 

@@ -1,4 +1,5 @@
 #include "CashBookFixture.h"
+#include "GridColumns.h"
 #include "GuiTest.h"
 #include "PdfText.h"
 
@@ -89,6 +90,20 @@ private Q_SLOTS:
         frm.btnGaejungClick();
         QCOMPARE(frm.fromEdit()->text(), u"2024-03-11"_s);
         QCOMPARE(frm.grid()->model()->rowCount(), 2);
+    }
+
+    // The amounts and the balance show whole without scrolling, however large, the description giving way
+    // where the window is short (the test screen is 800 pixels wide).
+    void ledgerShowsItsAmountsWhole()
+    {
+        f.add(u"2024-03-11"_s, 1'250'000'000, 0, u"0001"_s, u"회원권 매출"_s,
+              u"12월 정기 레슨비 일괄 입금 (카드 정산분 포함)"_s);
+        f.add(u"2024-03-12"_s, 0, 98'765'432, u"0002"_s, u"임대료"_s, u"연습장 건물 임대료 12월분"_s);
+        f.dm->Database.exec(u"UPDATE Account SET Janpay = -12345678901 - Num"_s);
+        TFrmAccount frm;
+        QVERIFY(showActive(&frm));
+        QCOMPARE(frm.grid()->model()->index(1, 6).data().toString(), u"-12,345,678,903"_s);
+        QCOMPARE(cutColumns(frm.grid(), {u"출납 내용"_s}, true), QStringList());
     }
 
     // "계속F8" twice, then "저장F9": three entries, each with its right balance; the description's Enter

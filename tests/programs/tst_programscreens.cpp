@@ -1,11 +1,13 @@
 #include "../members/ScreenKeys.h"
 #include "AmountEdit.h"
 #include "DateEdit.h"
+#include "GridColumns.h"
 #include "GuiTest.h"
 #include "MemberKinds.h"
 #include "ProgramRegistration.h"
 #include "ProgramsFixture.h"
 #include "TFrmChoiceList.h"
+#include "TFrmDamdang.h"
 #include "TFrmDamdangInput.h"
 #include "TFrmGoInput.h"
 #include "TFrmProRegistry.h"
@@ -229,6 +231,53 @@ private Q_SLOTS:
                      u"FROM Program"_s)
                 .toString(),
             u"3개월 레슨|0001레슨|0009|성인|00033|월수금|120000.0"_s);
+    }
+
+    // The trainer list shows every column whole but the addresses, which may lose their ends where the screen
+    // is short (the test screen is 800 pixels wide), and is never wider than the screen. The registration's
+    // program choice shows the price whole without scrolling, a long program name giving way.
+    void listsShowTheirColumnsWhole()
+    {
+        f.insert(u"Damdang"_s, {{u"DamdangNo"_s, u"0001"_s},
+                                {u"DamdangName"_s, u"이영희수석코치"_s},
+                                {u"Tel1"_s, u"02-1234-5678"_s},
+                                {u"Tel2"_s, u"031-987-6543"_s},
+                                {u"Tel3"_s, u"010-1234-5678"_s},
+                                {u"Juno"_s, u"800315-1234567"_s},
+                                {u"BirthDay"_s, u"1980-03-15"_s},
+                                {u"Em"_s, u"양"_s},
+                                {u"yBirthDay"_s, u"2024-03-15"_s},
+                                {u"Post1"_s, u"06236"_s},
+                                {u"Juso1"_s, u"서울특별시 강남구 테헤란로 123 드리바나빌딩"_s},
+                                {u"Juso2"_s, u"5층 501호 골프아카데미"_s},
+                                {u"Pay"_s, 12'500'000}});
+        f.member(u"000001"_s, MemberKinds::Period);
+        f.program(u"0001"_s, u"3개월 레슨 주5회 평일 오전 정규반"_s, 3, 1'250'000);
+        f.reload();
+        {
+            TFrmDamdang list;
+            QVERIFY(show(&list));
+            QCOMPARE(cutColumns(list.grid(), {u"주소1"_s, u"주소2"_s}), QStringList());
+            QVERIFY(list.frameGeometry().width() <= list.screen()->availableGeometry().width());
+        }
+
+        QVERIFY(f.go(u"000001"_s));
+        ProgramRegistration::appendNew(*f.dm);
+        TFrmProRegistry form;
+        QVERIFY(show(&form));
+        QTRY_COMPARE(focusName(), u"GDate"_s);
+        key(Qt::Key_Return);
+        QTRY_COMPARE(focusName(), u"ProgramName"_s);
+        QStringList cut{u"(not shown)"_s};
+        {
+            const auto watch = whenModalShown<TFrmChoiceList>([&cut](TFrmChoiceList* list) {
+                cut = cutColumns(list->grid(), {u"프로그램명"_s}, true);
+                QTest::keyClick(list->grid(), Qt::Key_Escape);
+            });
+            key(Qt::Key_Return);
+        }
+        QCOMPARE(cut, QStringList());
+        f.dm->DbRegistry->cancel();
     }
 
     void trainerInputAndWhereTrainersAppear()
