@@ -6,6 +6,7 @@
 #include "EngineError.h"
 #include "ResidentSeal.h"
 #include "Schema.h"
+#include "SqlErrorText.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,8 +29,7 @@ QString uniqueConnectionName(const QString& stem)
 
 QString errorText(const QSqlError& e)
 {
-    const QString text = e.databaseText().isEmpty() ? e.text() : e.databaseText();
-    return text.trimmed();
+    return SqlErrorText(e);
 }
 
 // The columns of a table as the driver reports them; none for a table that is not there.

@@ -1,5 +1,7 @@
 #include "IniFile.h"
 
+#include "SaveFileCommit.h"
+
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
@@ -139,6 +141,7 @@ bool TIniFile::save()
     QSaveFile f(m_fileName);
     if (!f.open(QIODevice::WriteOnly))
         return false;
-    f.write(out.data(), qint64(out.size()));
-    return f.commit();
+    if (f.write(out.data(), qint64(out.size())) != qint64(out.size()))
+        f.cancelWriting();
+    return CommitWhole(f);
 }

@@ -2,17 +2,13 @@
 
 #include "Database.h"
 #include "EngineError.h"
+#include "SqlErrorText.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
 namespace {
-
-QString errorText(const QSqlError& e)
-{
-    return (e.databaseText().isEmpty() ? e.text() : e.databaseText()).trimmed();
-}
 
 } // namespace
 
@@ -46,14 +42,14 @@ void TPreparedRead::each(const QVariantList& values, const std::function<void(co
         auto q = std::make_unique<QSqlQuery>(m_db.connection());
         q->setForwardOnly(true);
         if (!q->prepare(m_sql))
-            throw EngineError(errorText(q->lastError()));
+            throw EngineError(SqlErrorText(q->lastError()));
         m_query = std::move(q);
     }
     QSqlQuery& q = *m_query;
     for (int i = 0; i < values.size(); ++i)
         q.bindValue(i, values[i]);
     if (!q.exec()) {
-        const QString error = errorText(q.lastError());
+        const QString error = SqlErrorText(q.lastError());
         q.finish();
         throw EngineError(error);
     }

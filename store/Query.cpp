@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "EngineError.h"
 #include "ResidentSeal.h"
+#include "SqlErrorText.h"
 
 #include <QSqlError>
 #include <QSqlField>
@@ -30,12 +31,6 @@ constexpr int ReadOnRows = 8;
 bool isIdentChar(QChar c)
 {
     return c.isLetterOrNumber() || c == u'_';
-}
-
-QString sqlError(const QSqlQuery& q)
-{
-    const QSqlError e = q.lastError();
-    return (e.databaseText().isEmpty() ? e.text() : e.databaseText()).trimmed();
 }
 
 FieldType typeOf(const QVariant& v)
@@ -203,7 +198,7 @@ void TQuery::prepareAndRun(QSqlQuery& q, const QString& sql, const QVariantList&
 {
     q.setForwardOnly(true);
     if (!q.prepare(sql))
-        throw EngineError(sqlError(q));
+        throw EngineError(SqlErrorText(q.lastError()));
     for (int i = 0; i < m_translated.parameters.size(); ++i) {
         const QString& name = m_translated.parameters[i];
         if (name.isEmpty()) {
@@ -218,7 +213,7 @@ void TQuery::prepareAndRun(QSqlQuery& q, const QString& sql, const QVariantList&
     for (int k = 0; k < extra.size(); ++k)
         q.bindValue(int(m_translated.parameters.size()) + k, extra[k]);
     if (!q.exec())
-        throw EngineError(sqlError(q));
+        throw EngineError(SqlErrorText(q.lastError()));
 }
 
 void TQuery::readFields()

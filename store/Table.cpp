@@ -6,6 +6,7 @@
 #include "DisplayFormat.h"
 #include "EngineError.h"
 #include "ResidentSeal.h"
+#include "SqlErrorText.h"
 
 #include <QSqlError>
 #include <QSqlRecord>
@@ -101,12 +102,6 @@ void sealWholeNumbers(const TableDef& def, QVariantList& buffer, const QVariantL
         buffer[field] = value;
 }
 
-QString sqlError(const QSqlQuery& q)
-{
-    const QSqlError e = q.lastError();
-    return (e.databaseText().isEmpty() ? e.text() : e.databaseText()).trimmed();
-}
-
 } // namespace
 
 TTable::TTable(TDatabase& db, const QString& tableName, QObject* parent)
@@ -173,14 +168,14 @@ QSqlQuery& TTable::execCached(const QString& sql, const QVariantList& values)
         auto q = std::make_unique<QSqlQuery>(m_db.connection());
         q->setForwardOnly(true);
         if (!q->prepare(sql))
-            throw EngineError(sqlError(*q));
+            throw EngineError(SqlErrorText(q->lastError()));
         it = m_statements.emplace(sql, std::move(q)).first;
     }
     QSqlQuery& q = *it->second;
     for (int i = 0; i < values.size(); ++i)
         q.bindValue(i, values[i]);
     if (!q.exec()) {
-        const QString error = sqlError(q);
+        const QString error = SqlErrorText(q.lastError());
         q.finish();
         throw EngineError(error);
     }
@@ -201,20 +196,20 @@ void TTable::open()
     if (!m_blockQuery.prepare(u"SELECT "_s + quoted(m_keyColumn) + u", "_s + quotedColumns() + u" FROM "_s +
                               quoted(m_def->name) + u" WHERE "_s + quoted(m_keyColumn) + u" IN ("_s +
                               marks.join(u',') + u')')) {
-        throw EngineError(sqlError(m_blockQuery));
+        throw EngineError(SqlErrorText(m_blockQuery.lastError()));
     }
     m_rangeQuery = QSqlQuery(m_db.connection());
     m_rangeQuery.setForwardOnly(true);
     if (!m_rangeQuery.prepare(u"SELECT "_s + quoted(m_keyColumn) + u", "_s + quotedColumns() + u" FROM "_s +
                               quoted(m_def->name) + u" WHERE "_s + quoted(m_keyColumn) +
                               u" BETWEEN ? AND ?"_s)) {
-        throw EngineError(sqlError(m_rangeQuery));
+        throw EngineError(SqlErrorText(m_rangeQuery.lastError()));
     }
     m_rowQuery = QSqlQuery(m_db.connection());
     m_rowQuery.setForwardOnly(true);
     if (!m_rowQuery.prepare(u"SELECT "_s + quoted(m_keyColumn) + u", "_s + quotedColumns() + u" FROM "_s +
                             quoted(m_def->name) + u" WHERE "_s + quoted(m_keyColumn) + u" = ?"_s)) {
-        throw EngineError(sqlError(m_rowQuery));
+        throw EngineError(SqlErrorText(m_rowQuery.lastError()));
     }
     prepareShownRead();
     setState(State::Browse);
@@ -427,7 +422,7 @@ void TTable::fetchRows(int pos, int count, Read read)
     const int n = int(m_fields.size());
     const auto readWhole = [this, n](QSqlQuery& q) {
         if (!q.exec())
-            throw EngineError(sqlError(q));
+            throw EngineError(SqlErrorText(q.lastError()));
         while (q.next()) {
             QVariant* row = m_cache.slotFor(q.value(0).toLongLong(), n).data();
             for (int i = 0; i < n; ++i)
@@ -449,7 +444,7 @@ void TTable::fetchRows(int pos, int count, Read read)
             q.bindValue(0, wanted.first());
             q.bindValue(1, wanted.last());
             if (!q.exec())
-                throw EngineError(sqlError(q));
+                throw EngineError(SqlErrorText(q.lastError()));
             while (q.next()) {
                 bool wasPartial = false;
                 QVariantList& row = m_cache.slotFor(q.value(0).toLongLong(), n, true, &wasPartial);
@@ -553,7 +548,7 @@ void TTable::prepareShownRead()
     q.setForwardOnly(true);
     if (!q.prepare(u"SELECT "_s + quoted(m_keyColumn) + u", "_s + columns.join(u", "_s) + u" FROM "_s +
                    quoted(m_def->name) + u" WHERE "_s + quoted(m_keyColumn) + u" BETWEEN ? AND ?"_s))
-        throw EngineError(sqlError(q));
+        throw EngineError(SqlErrorText(q.lastError()));
     m_rangeShownQuery = std::move(q);
     m_readShown = true;
 }

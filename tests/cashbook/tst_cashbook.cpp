@@ -1,5 +1,6 @@
 #include "CashBookFixture.h"
 
+#include "DiskFull.h"
 #include "EngineError.h"
 
 #include <QRandomGenerator>
@@ -154,6 +155,42 @@ private Q_SLOTS:
         }
         QCOMPARE(f.balanceOf(later), 34000.0);
         QCOMPARE(f.dm->Database.transactionDepth(), 0);
+    }
+
+    // A full disk: saving an entry says so in Korean and leaves the book as it was; once there is room
+    // the same entry is saved with its balance.
+    void diskFullLeavesTheBookAsItWasAndWorksAfter()
+    {
+        f.add(u"2024-01-01"_s, 50000, 0);
+        const int later = f.add(u"2024-02-01"_s, 0, 1000);
+        CashBook::recomputeAll(*f.dm);
+        TTable* a = f.dm->DbAccount;
+        auto enter = [&] {
+            a->append();
+            a->field(u"GDate"_s).setAsString(u"2024-01-15"_s);
+            a->field(u"GaejungCode"_s).setAsString(u"0001"_s);
+            a->field(u"Outpay"_s).setAsFloat(15000);
+            CashBook::postEntry(*f.dm);
+        };
+        QString message;
+        {
+            DiskFull full;
+            QVERIFY(full.isSet());
+            try {
+                enter();
+            } catch (const EngineError& e) {
+                message = e.message();
+            }
+        }
+        QVERIFY2(message.startsWith(u"디스크에 쓰지 못해 저장하지 않았습니다."_s), qPrintable(message));
+        QCOMPARE(f.book().size(), 2);
+        QCOMPARE(f.balanceOf(later), 49000.0);
+        QCOMPARE(f.dm->Database.transactionDepth(), 0);
+        if (a->state() != TDataSet::State::Browse)
+            a->cancel();
+        enter();
+        QCOMPARE(f.book().size(), 3);
+        QCOMPARE(f.balanceOf(later), 34000.0);
     }
 
     void periodTotalsCountTheEntriesInsideTheDates()
