@@ -102,6 +102,10 @@ private Q_SLOTS:
         QCOMPARE(db.scalar(u"PRAGMA synchronous"_s).toInt(), 2); // FULL
         QCOMPARE(db.scalar(u"PRAGMA secure_delete"_s).toInt(), 1);
         QCOMPARE(modeOf(db.databaseFile()), 0600);
+        // The log and the shared memory beside it hold the same rows until they are checkpointed.
+        db.exec(u"UPDATE Setup SET BackupPath = BackupPath"_s);
+        for (const QString& side : {u"-wal"_s, u"-shm"_s})
+            QCOMPARE(modeOf(db.databaseFile() + side), 0600);
         QCOMPARE(modeOf(ResidentSeal::keyFile()), 0600);
         QCOMPARE(
             db.scalar(
