@@ -1,10 +1,13 @@
 #include "DamagedStart.h"
 
+#include "AuditTrail.h"
 #include "BackupFolder.h"
 #include "DataFileCheck.h"
 #include "Database.h"
 #include "Dialogs.h"
+#include "EngineError.h"
 #include "RestoreJob.h"
+#include "Startup.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -62,7 +65,7 @@ bool recover(const QString& dataFolder)
         return true;
 
     // No tables are open yet and the data folder holds no database now: the safety archive takes the
-    // other files, and the start opens the restored database after.
+    // other files.
     RestoreHooks hooks;
     hooks.snapshot = [](const QString&, QString* why) {
         if (why)
@@ -71,7 +74,17 @@ bool recover(const QString& dataFolder)
     };
     hooks.verify = [](const QString& file, QString* why) { return TDatabase::checkFile(file, why); };
     hooks.closeTables = [] {};
-    hooks.openTables = [] { return true; };
+    // The restored database brought to this version, as the start goes on to open it.
+    hooks.openTables = [] { return Startup::prepareDataFolder().ok; };
+    hooks.restored = [&dataFolder](const QString& archive, int fileCount, const QString& safetyArchive) {
+        try {
+            TDatabase db;
+            db.open(dataFolder);
+            AuditTrail::recordRestore(db, archive, fileCount, safetyArchive);
+        } catch (const EngineError&) {
+            // The files are back: a trail entry that cannot be written undoes none of it.
+        }
+    };
     RestoreJob job(dataFolder, backup, hooks);
     const RestoreResult result = job.run();
     if (result.outcome != RestoreResult::Outcome::Restored) {

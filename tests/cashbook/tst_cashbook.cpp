@@ -128,6 +128,17 @@ private Q_SLOTS:
         QCOMPARE(summary.balance, finalBalance);
         QCOMPARE(f.wrongBalances(), QString());
 
+        // The entries go with their trail: what went and what took their place, in the same transaction.
+        TQuery trail(f.dm->Database);
+        trail.setSql(u"SELECT TableName || '|' || RowKey || '|' || Action || '|' || Changes FROM AuditLog "
+                     u"WHERE TableName = 'Account' ORDER BY Num DESC LIMIT 2"_s);
+        trail.open();
+        QCOMPARE(trail.field(0).asString(),
+                 u"Account|%1|추가|GDate: 2024-03-13, Inpay: 50000, Outpay: 20000"_s.arg(summary.num));
+        trail.next();
+        QCOMPARE(trail.field(0).asString(),
+                 u"Account|2024-01-01~2024-01-31|삭제|3건, Inpay: 50000, Outpay: 20000"_s);
+
         // A period without entries still leaves its summary, with totals 0.
         CashBook::deletePeriod(*f.dm, u"2020-01-01"_s, u"2020-12-31"_s);
         QCOMPARE(f.book().size(), 4);
@@ -155,6 +166,10 @@ private Q_SLOTS:
         }
         QCOMPARE(f.balanceOf(later), 34000.0);
         QCOMPARE(f.dm->Database.transactionDepth(), 0);
+        QCOMPARE(
+            f.dm->Database.scalar(u"SELECT count(*) FROM AuditLog WHERE RowKey = '2024-01-01~2024-01-31'"_s)
+                .toInt(),
+            0);
     }
 
     // A full disk: saving an entry says so in Korean and leaves the book as it was; once there is room

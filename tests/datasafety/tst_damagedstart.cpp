@@ -1,4 +1,5 @@
 #include "AppState.h"
+#include "AuditTrail.h"
 #include "BackupFolder.h"
 #include "BackupJob.h"
 #include "Clock.h"
@@ -91,6 +92,13 @@ private Q_SLOTS:
         const auto again = Startup::prepareDataFolder();
         QVERIFY2(again.ok, qPrintable(again.message));
         QCOMPARE(accountRows(), u"2"_s);
+        TDatabase db;
+        db.open(DataPath);
+        QCOMPARE(
+            db.scalar(u"SELECT RowKey || '|' || Action || '|' || Changes FROM AuditLog WHERE Action = ?"_s,
+                      {AuditTrail::Restored})
+                .toString(),
+            u"260302_100000.zip|복구|파일 1개, 복구 전 자료: Auto_260302_110000.zip"_s);
     }
 
     void noStartsEmptyAndKeepsTheDamagedFile_data()
