@@ -1,6 +1,7 @@
 #include "ProgramMain.h"
 
 #include "AppState.h"
+#include "DamagedStart.h"
 #include "Dialogs.h"
 #include "DialogsPresenter.h"
 #include "Dm.h"
@@ -11,6 +12,7 @@
 #include "MainCommands.h"
 #include "QtKorean.h"
 #include "ResidentSeal.h"
+#include "SettingsCheck.h"
 #include "ShellHooks.h"
 #include "SingleInstance.h"
 #include "Startup.h"
@@ -40,8 +42,22 @@ int ProgramMain(int argc, char* argv[])
     // the desk's machine is Korean.
     QLocale::setDefault(QLocale(QLocale::Korean, QLocale::SouthKorea));
 
+    // Before anything reads them: a damaged settings file gives its defaults, once said.
+    if (const QString damaged = SettingsCheck::setAsideDamaged(); !damaged.isEmpty()) {
+        splash->hide();
+        Dialogs::message(damaged);
+        splash->show();
+    }
     ResidentSeal::setKeyFile(InstallSettings::residentKeyFile());
-    const Startup::Result prepared = Startup::prepareDataFolder();
+    Startup::Result prepared = Startup::prepareDataFolder();
+    // A damaged file goes aside; the newest backup, or an empty data file, takes its place.
+    if (prepared.damaged) {
+        splash->hide();
+        if (!DamagedStart::recover(DataPath))
+            return 1;
+        prepared = Startup::prepareDataFolder();
+        splash->show();
+    }
     if (!prepared.ok) {
         splash.reset();
         if (!prepared.message.isEmpty())

@@ -1,5 +1,6 @@
 #include "CashBook.h"
 
+#include "AuditTrail.h"
 #include "Clock.h"
 #include "Dm.h"
 #include "Helpers.h"
@@ -186,17 +187,26 @@ void deletePeriod(TDm& dm, const QString& from, const QString& to, const Progres
     del.setSql(u"DELETE FROM Account WHERE GDate >= :sDate AND GDate <= :eDate"_s);
     del.setParam(u"sDate"_s, from);
     del.setParam(u"eDate"_s, to);
-    del.execSql();
+    const int deleted = del.execSql();
+    const QString period = from + u'~' + to;
+    // The entries go past the table component: the trail is written here, in the same transaction.
+    AuditTrail::record(dm.Database, AuditTrail::Deleted, u"Account"_s, period,
+                       u"%1건, Inpay: %2, Outpay: %3"_s.arg(deleted).arg(AuditTrail::valueText(t.income),
+                                                                         AuditTrail::valueText(t.expense)));
     TQuery add(dm.Database);
     add.setSql(u"INSERT INTO Account (GDate, GaejungCode, GaejungName, InOutText, Inpay, Outpay, Janpay) "
                u"VALUES (:d, :code, :name, :text, :inpay, :outpay, 0)"_s);
     add.setParam(u"d"_s, today);
     add.setParam(u"code"_s, QString::fromUtf16(SummaryCode));
     add.setParam(u"name"_s, QString::fromUtf16(SummaryName));
-    add.setParam(u"text"_s, QString(from + u'~' + to));
+    add.setParam(u"text"_s, period);
     add.setParam(u"inpay"_s, t.income);
     add.setParam(u"outpay"_s, t.expense);
     add.execSql();
+    AuditTrail::record(dm.Database, AuditTrail::Added, u"Account"_s,
+                       dm.Database.scalar(u"SELECT last_insert_rowid()"_s).toString(),
+                       u"GDate: %1, Inpay: %2, Outpay: %3"_s.arg(today, AuditTrail::valueText(t.income),
+                                                                 AuditTrail::valueText(t.expense)));
     recomputeFrom(dm, {qMin(from, today), 0}, progress);
     tx.commit();
 }

@@ -21,6 +21,7 @@
 #include "RestoreJob.h"
 #include "RowSource.h"
 #include "Schema.h"
+#include "SettingsCheck.h"
 #include "SingleInstance.h"
 #include "Startup.h"
 #include "TerminalProgress.h"
@@ -457,7 +458,8 @@ int checkCommand(const Args&)
     const Startup::Result prepared = Startup::prepareDataFolder();
     if (!prepared.ok) {
         err(prepared.message.isEmpty() ? u"자료 폴더를 준비할 수 없습니다."_s : prepared.message);
-        return Failed;
+        // A damaged file is what the check looks for, not a failure to run it.
+        return prepared.damaged ? Faults : Failed;
     }
     QStringList faults;
     QString error;
@@ -649,6 +651,8 @@ int run(const QStringList& args)
             err(u"사용법: drivana-cli "_s + c.usage);
             return Usage;
         }
+        if (QString damaged = SettingsCheck::setAsideDamaged(); !damaged.isEmpty())
+            err(damaged.replace(u'\r', u'\n'));
         return c.run(a);
     }
     err(u"알 수 없는 명령입니다: %1"_s.arg(name));

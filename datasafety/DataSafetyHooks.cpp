@@ -1,6 +1,7 @@
 #include "DataSafetyHooks.h"
 
 #include "AppState.h"
+#include "AuditTrail.h"
 #include "BackupFolder.h"
 #include "Dialogs.h"
 #include "Dm.h"
@@ -70,6 +71,13 @@ RestoreHooks HooksFor(TDm& dm)
             dm.closeAll();
             dm.Database.close();
             return false;
+        }
+    };
+    hooks.restored = [&dm](const QString& archive, int fileCount, const QString& safetyArchive) {
+        try {
+            AuditTrail::recordRestore(dm.Database, archive, fileCount, safetyArchive);
+        } catch (const EngineError&) {
+            // The files are back and the tables open: a trail entry that cannot be written undoes none of it.
         }
     };
     return hooks;

@@ -321,5 +321,7 @@ RestoreResult RestoreJob::run()
     }
 
     result.fileCount = int(plan.size());
+    if (m_hooks.restored)
+        m_hooks.restored(m_archivePath, result.fileCount, result.safetyArchive);
     return finish(RestoreResult::Outcome::Restored, doneMessage(result.fileCount));
 }

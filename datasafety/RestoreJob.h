@@ -22,7 +22,7 @@ struct ZipLimits
     qint64 spaceMargin = qint64(64) << 20;
 };
 
-// What the restore needs from the table engine. Every member must be set.
+// What the restore needs from the table engine. Every member but the last must be set.
 struct RestoreHooks
 {
     BackupJob::Snapshot snapshot; // for the safety archive
@@ -30,6 +30,9 @@ struct RestoreHooks
     std::function<bool(const QString& file, QString* error)> verify;
     std::function<void()> closeTables;
     std::function<bool()> openTables;
+    // Once the files are in place and the tables open again: the restore's entry in the audit trail of the
+    // restored tables (the archive, the files put back, the safety archive). Optional.
+    std::function<void(const QString& archive, int fileCount, const QString& safetyArchive)> restored;
 };
 
 struct RestoreResult

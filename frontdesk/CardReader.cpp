@@ -12,6 +12,7 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -101,6 +102,8 @@ void CardReader::close()
     m_line->close();
     m_serialBuffer.clear();
     m_pending.clear();
+    m_overlong = false;
+    ++m_closings;
 }
 
 bool CardReader::isOpen() const
@@ -115,7 +118,9 @@ bool CardReader::held() const
 
 void CardReader::received()
 {
-    m_pending += m_line->readAll();
+    const QByteArray data = m_line->readAll();
+    m_pending += QByteArrayView(data).first(
+        std::min(data.size(), std::max<qsizetype>(MaxPending - m_pending.size(), 0)));
     takePending();
 }
 
@@ -128,25 +133,44 @@ void CardReader::takePending()
     m_busy = true;
     const auto done = qScopeGuard([this] { m_busy = false; });
     while (!m_pending.isEmpty() && !held()) {
-        const char c = m_pending.front();
-        m_pending.remove(0, 1);
-        handleSerial(c);
+        // Taken as a batch: removing one character at a time from the front would cost a copy each.
+        const QByteArray batch = std::exchange(m_pending, {});
+        const quint64 closings = m_closings;
+        qsizetype next = 0;
+        while (next < batch.size() && !held() && closings == m_closings)
+            handleSerial(batch.at(next++));
+        if (closings != m_closings)
+            return;
+        // Held again by a read's screen: the rest waits, ahead of what came meanwhile.
+        m_pending.prepend(QByteArrayView(batch).sliced(next));
     }
 }
 
 void CardReader::handleSerial(char c)
 {
-    m_serialBuffer += QChar::fromLatin1(c);
-    if (c != '\r')
+    if (c != '\r') {
+        m_lastEmpty = false;
+        if (m_overlong)
+            return;
+        if (m_serialBuffer.size() >= MaxCardData) {
+            m_serialBuffer.clear();
+            m_overlong = true;
+            return;
+        }
+        m_serialBuffer += QChar::fromLatin1(c);
+        return;
+    }
+    if (std::exchange(m_overlong, false))
+        return;
+    // A reader that keeps sending carriage returns would raise one message after another: the first
+    // is said, the ones straight after it are not.
+    if (m_serialBuffer.isEmpty() && std::exchange(m_lastEmpty, true))
         return;
     // The desk activates the reader again as the screens of a read close, handing over its actions anew:
     // a call runs on a copy.
     if (const auto bringToFront = m_actions.bringToFront)
         bringToFront();
-    // The carriage return ends the data and is not part of it: a length beyond a short card's number
-    // would otherwise take it into the number, and no member would ever be found.
-    const QString data = m_serialBuffer.chopped(1);
-    m_serialBuffer.clear();
+    const QString data = std::exchange(m_serialBuffer, {});
     readCard(data);
 }
 
@@ -155,6 +179,8 @@ bool CardReader::gridKey(int key, const QString& text)
     if (setupText(u"Reader"_s) != u"KBTYPE"_s)
         return false;
     if (key >= Qt::Key_0 && key <= Qt::Key_9) {
+        if (m_keyBuffer.size() >= MaxCardData)
+            return false;
         m_keyBuffer += text.isEmpty() ? QString(QChar(u'0' + (key - Qt::Key_0))) : text.left(1);
         return false;
     }

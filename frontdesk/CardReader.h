@@ -2,6 +2,7 @@
 
 #include "CardReaderLine.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 
@@ -45,6 +46,13 @@ public:
     // A key typed in one of the desk's grids; true when the reader took it (Enter ending a card).
     bool gridKey(int key, const QString& text);
 
+    // Characters held: the card data so far and what waits to be read. Bounded whatever the line sends.
+    qsizetype buffered() const { return m_serialBuffer.size() + m_keyBuffer.size() + m_pending.size(); }
+    // No card carries more than this before its end; a longer run is noise and is dropped.
+    static constexpr qsizetype MaxCardData = 256;
+    // Characters kept while a read is handled or the desk is held; beyond it they are dropped.
+    static constexpr qsizetype MaxPending = 16 * 1024;
+
     // Line settings of a serial model at 9600 baud; nullopt for "KBTYPE", "NONE" or anything else.
     static std::optional<CardReaderLine::Settings> lineSettings(const QString& model);
     // The device of "COM1".."COM8": Install.ini [Ports] beside the program, else /dev/ttyS(n-1); empty for
@@ -66,5 +74,8 @@ private:
     QString m_keyBuffer;
     QByteArray m_pending; // characters received while a read is handled or the desk is held
     bool m_busy = false;
+    quint64 m_closings = 0;   // a close while reads are handled drops what they had not reached
+    bool m_overlong = false;  // the line ran past MaxCardData: dropped up to its carriage return
+    bool m_lastEmpty = false; // the last read was a carriage return alone
     QString m_reportedDevice; // the device whose failure was shown
 };

@@ -1,5 +1,6 @@
 #include "GonoChange.h"
 
+#include "AuditTrail.h"
 #include "Dm.h"
 #include "EngineError.h"
 #include "MemberNumber.h"
@@ -47,19 +48,24 @@ GonoChange::Result GonoChange::apply(TDm& dm, const QString& newNumber)
     try {
         TTransaction tx(dm.Database);
         TQuery q(dm.Database);
-        for (const QString& table : memberTables()) {
-            q.setSql(u"UPDATE "_s + table + u" SET Gono = :New WHERE Gono = :Old"_s);
+        // The detail rows move past the table components: their trail is written here, one entry per
+        // table that had rows, in the same transaction.
+        const auto moved = [&](const QString& table) {
             q.setParam(u"New"_s, target);
             q.setParam(u"Old"_s, oldNumber);
-            q.execSql();
+            if (const int rows = q.execSql(); rows > 0)
+                AuditTrail::record(dm.Database, AuditTrail::Changed, table, oldNumber,
+                                   u"Gono: %1 → %2, %3건"_s.arg(oldNumber, target).arg(rows));
+        };
+        for (const QString& table : memberTables()) {
+            q.setSql(u"UPDATE "_s + table + u" SET Gono = :New WHERE Gono = :Old"_s);
+            moved(table);
         }
         // A member holds at most one locker of each kind: the first row with the old number moves.
         for (const QString& table : {u"Raca1"_s, u"Raca2"_s}) {
             q.setSql(u"UPDATE "_s + table + u" SET Gono = :New WHERE rowid = (SELECT rowid FROM "_s + table +
                      u" WHERE Gono = :Old ORDER BY No LIMIT 1)"_s);
-            q.setParam(u"New"_s, target);
-            q.setParam(u"Old"_s, oldNumber);
-            q.execSql();
+            moved(table);
         }
         m.edit();
         m.field(u"Gono"_s).setAsString(target);

@@ -1,5 +1,7 @@
 #include "ImportReport.h"
 
+#include "SaveFileCommit.h"
+
 #include <QFile>
 #include <QLocale>
 #include <QSaveFile>
@@ -105,7 +107,7 @@ QString ImportReport::text() const
 bool ImportReport::save(const QString& fileName, QString* why) const
 {
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text().toUtf8()) < 0 || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(text().toUtf8()) < 0 || !CommitWhole(file)) {
         if (why)
             *why = file.errorString();
         return false;

@@ -3,6 +3,7 @@
 #include "Dialogs.h"
 #include "DisplayFormat.h"
 #include "RowSource.h"
+#include "SaveFileCommit.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,9 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 using namespace Qt::StringLiterals;
 
@@ -356,7 +360,7 @@ Result writeText(TRowSource& rows, const QString& fileName, Type type, const QSt
     if (failed || file.write(end) != end.size())
         file.cancelWriting();
     ticker.finish();
-    if (!file.commit()) {
+    if (!CommitWhole(file)) {
         r.error = writeError(fileName, file.errorString());
         return r;
     }
@@ -419,6 +423,7 @@ Result writeWorkbook(TRowSource& rows, const QString& fileName, const QString& t
     const int n = rows.columnCount();
     lxw_error err = LXW_NO_ERROR;
     lxw_worksheet* sheet = nullptr;
+    QList<lxw_worksheet*> sheets;
     int part = 0;
     lxw_row_t row = 0;
     auto newSheet = [&] {
@@ -428,6 +433,7 @@ Result writeWorkbook(TRowSource& rows, const QString& fileName, const QString& t
             err = LXW_ERROR_MEMORY_MALLOC_FAILED;
             return;
         }
+        sheets.append(sheet);
         for (int c = 0; c < n && err == LXW_NO_ERROR; ++c) {
             worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), rows.widthHint(c), nullptr);
             err = worksheet_write_string(sheet, 0, lxw_col_t(c), rows.caption(c).toUtf8().constData(), bold);
@@ -461,17 +467,33 @@ Result writeWorkbook(TRowSource& rows, const QString& fileName, const QString& t
         ++row;
         ticker.row();
     }
+    // In constant-memory mode each sheet's rows go to a temporary file whose failed writes the library
+    // does not report: on a full disk it would close a workbook with its rows cut short. The last row is
+    // written out and each file checked first.
+    for (lxw_worksheet* written : std::as_const(sheets)) {
+        if (err != LXW_NO_ERROR || !written->optimize_tmpfile)
+            continue;
+        lxw_worksheet_write_single_row(written);
+        if (std::fflush(written->optimize_tmpfile) != 0 || std::ferror(written->optimize_tmpfile))
+            err = LXW_ERROR_CREATING_TMPFILE;
+    }
+    const bool rowsLost = err == LXW_ERROR_CREATING_TMPFILE;
     const lxw_error closed = workbook_close(book);
     ticker.finish();
     if (err == LXW_NO_ERROR)
         err = closed;
     if (err != LXW_NO_ERROR) {
-        r.error = writeError(fileName, QString::fromUtf8(lxw_strerror(err)));
+        r.error = writeError(fileName,
+                             rowsLost ? u"임시 파일에 쓰지 못했습니다. 디스크 공간이 부족한지 확인하세요."_s
+                                      : QString::fromUtf8(lxw_strerror(err)));
         return r;
     }
-    QFile::remove(fileName);
-    if (!QFile::rename(staging.fileName(), fileName)) {
-        r.error = writeError(fileName, QString());
+    // One rename that replaces the earlier file: there is no moment without a whole file under the name.
+    std::error_code renamed;
+    std::filesystem::rename(QFile::encodeName(staging.fileName()).toStdString(),
+                            QFile::encodeName(fileName).toStdString(), renamed);
+    if (renamed) {
+        r.error = writeError(fileName, QString::fromLocal8Bit(renamed.message()));
         return r;
     }
     removeStaging.dismiss();

@@ -7,6 +7,8 @@
 #include "ResidentSeal.h"
 #include "Schema.h"
 
+#include <QFileInfo>
+
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -42,15 +44,6 @@ bool secret(const FieldDef& f)
     return f.name.compare(u"Passwd"_s, Qt::CaseInsensitive) == 0;
 }
 
-QString textOf(const QVariant& v)
-{
-    if (v.isNull())
-        return u"(없음)"_s;
-    if (v.typeId() == QMetaType::Double)
-        return QString::number(v.toDouble(), 'f', 0 == std::fmod(v.toDouble(), 1.0) ? 0 : 2);
-    return v.toString();
-}
-
 bool same(const QVariant& a, const QVariant& b)
 {
     if (a.isNull() || b.isNull())
@@ -61,6 +54,15 @@ bool same(const QVariant& a, const QVariant& b)
 }
 
 } // namespace
+
+QString AuditTrail::valueText(const QVariant& v)
+{
+    if (v.isNull())
+        return u"(없음)"_s;
+    if (v.typeId() == QMetaType::Double)
+        return QString::number(v.toDouble(), 'f', 0 == std::fmod(v.toDouble(), 1.0) ? 0 : 2);
+    return v.toString();
+}
 
 AuditTrail::Scope::Scope(const QString& name) : m_previous(screen())
 {
@@ -119,12 +121,14 @@ QString AuditTrail::describe(const QList<FieldDef>& fields, const QVariantList& 
         if (before.isEmpty() || after.isEmpty()) {
             const QVariant& v = before.isEmpty() ? now : was;
             if (!v.isNull() && !(v.typeId() == QMetaType::QString && v.toString().isEmpty()))
-                parts << f.name + u": "_s + (secret(f) ? u"(설정)"_s : textOf(v));
+                parts << f.name + u": "_s + (secret(f) ? u"(설정)"_s : AuditTrail::valueText(v));
             continue;
         }
         if (same(was, now))
             continue;
-        parts << f.name + u": "_s + (secret(f) ? u"(변경)"_s : textOf(was) + u" → "_s + textOf(now));
+        parts << f.name + u": "_s +
+                     (secret(f) ? u"(변경)"_s
+                                : AuditTrail::valueText(was) + u" → "_s + AuditTrail::valueText(now));
     }
     return parts.join(u", "_s);
 }
@@ -138,6 +142,15 @@ void AuditTrail::record(TDatabase& db, const QString& action, const QString& tab
               "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"_s,
               {now.toString(u"yyyy-MM-dd"_s), now.toString(u"hh:mm:ss"_s), who, screen(), table, row, action,
                changes});
+}
+
+void AuditTrail::recordRestore(TDatabase& db, const QString& archive, int fileCount,
+                               const QString& safetyArchive)
+{
+    QString changes = u"파일 %1개"_s.arg(fileCount);
+    if (!safetyArchive.isEmpty())
+        changes += u", 복구 전 자료: "_s + QFileInfo(safetyArchive).fileName();
+    record(db, Restored, QString(), QFileInfo(archive).fileName(), changes);
 }
 
 int AuditTrail::purgeBefore(TDatabase& db, const QDate& date)

@@ -29,6 +29,7 @@ inline const QString Emptied = QStringLiteral("전체삭제");
 inline const QString LoggedIn = QStringLiteral("로그인");
 inline const QString LoginFailed = QStringLiteral("로그인실패");
 inline const QString Purged = QStringLiteral("감사 기록 정리");
+inline const QString Restored = QStringLiteral("복구");
 
 // The screen or command in whose name changes are made, while a scope lives (the menu command's caption).
 class Scope
@@ -56,10 +57,18 @@ bool isAudited(const QString& table);
 // passwords are left out.
 QString describe(const QList<FieldDef>& fields, const QVariantList& before, const QVariantList& after);
 
+// A value as describe() writes it: "(없음)" for none, amounts without a fraction of 0.
+QString valueText(const QVariant& value);
+
 // One entry by the logged-in operator in the current screen, now. Throws EngineError; inside the caller's
 // transaction it goes or stays with the change.
 void record(TDatabase& db, const QString& action, const QString& table, const QString& row,
             const QString& changes, const QString& who = OperatorName);
+
+// A restore of the data folder from a backup archive, written into the restored tables: the archive's
+// name as the row, the number of files and the safety archive of the data as it was before. Throws
+// EngineError.
+void recordRestore(TDatabase& db, const QString& archive, int fileCount, const QString& safetyArchive);
 
 // The master's clean-up: entries dated before `date` go, and the clean-up itself is recorded, in one
 // transaction. Refused (EngineError) for anyone but the logged-in master. Returns how many went.

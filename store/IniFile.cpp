@@ -1,13 +1,17 @@
 #include "IniFile.h"
 
+#include "SaveFileCommit.h"
+
 #include <QFile>
 #include <QSaveFile>
+#include <QStringDecoder>
 
 // Sections, keys and values are UTF-8 bytes that Qt converts; SimpleIni needs no converter of its own.
 #define SI_NO_CONVERSION
 #include <SimpleIni.h>
 
 #include <list>
+#include <optional>
 #include <string>
 
 using namespace Qt::StringLiterals;
@@ -22,15 +26,34 @@ std::string utf8(const QString& s)
 {
     return s.toStdString();
 }
+
+// The file's bytes when they can be settings text; nullopt when the file is there and damaged.
+std::optional<QByteArray> settingsText(const QString& fileName)
+{
+    QFile f(fileName);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray();
+    // Read no further than the limit: a huge file is not taken into memory whole.
+    const QByteArray data = f.read(TIniFile::MaxBytes + 1);
+    if (data.size() > TIniFile::MaxBytes || data.contains('\0'))
+        return std::nullopt;
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    [[maybe_unused]] const QString text = decoder.decode(data);
+    if (decoder.hasError())
+        return std::nullopt;
+    return data;
+}
 } // namespace
 
 TIniFile::TIniFile(QString fileName) : m_fileName(std::move(fileName)), d(std::make_unique<Impl>())
 {
-    QFile f(m_fileName);
-    if (f.open(QIODevice::ReadOnly)) {
-        const QByteArray data = f.readAll();
-        d->ini.LoadData(data.constData(), size_t(data.size()));
-    }
+    if (const std::optional<QByteArray> data = settingsText(m_fileName); data && !data->isEmpty())
+        d->ini.LoadData(data->constData(), size_t(data->size()));
+}
+
+bool TIniFile::isDamaged(const QString& fileName)
+{
+    return !settingsText(fileName).has_value();
 }
 
 TIniFile::~TIniFile() = default;
@@ -118,6 +141,7 @@ bool TIniFile::save()
     QSaveFile f(m_fileName);
     if (!f.open(QIODevice::WriteOnly))
         return false;
-    f.write(out.data(), qint64(out.size()));
-    return f.commit();
+    if (f.write(out.data(), qint64(out.size())) != qint64(out.size()))
+        f.cancelWriting();
+    return CommitWhole(f);
 }

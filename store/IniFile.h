@@ -17,6 +17,11 @@ public:
 
     QString fileName() const { return m_fileName; }
 
+    // A settings file is a few kilobytes of UTF-8 text. One that is larger than this, holds NUL bytes or is
+    // no UTF-8 at all was damaged or is not ours: it is read as empty, so every key gives its default.
+    static constexpr qint64 MaxBytes = qint64(2) << 20;
+    static bool isDamaged(const QString& fileName);
+
     QString readString(const QString& section, const QString& key, const QString& defaultValue = {}) const;
     int readInteger(const QString& section, const QString& key, int defaultValue = 0) const;
     bool readBool(const QString& section, const QString& key, bool defaultValue = false) const;

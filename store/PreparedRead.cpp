@@ -47,14 +47,14 @@ void TPreparedRead::each(const QVariantList& values, const std::function<void(co
         auto q = std::make_unique<QSqlQuery>(m_db.connection());
         q->setForwardOnly(m_db.dialect().forwardOnlyReads());
         if (!q->prepare(m_sql))
-            throw EngineError(errorText(q->lastError()));
+            throw EngineError(SqlErrorText(q->lastError()));
         m_query = std::move(q);
     }
     QSqlQuery& q = *m_query;
     for (int i = 0; i < values.size(); ++i)
         q.bindValue(i, values[i]);
     if (!q.exec()) {
-        const QString error = errorText(q.lastError());
+        const QString error = SqlErrorText(q.lastError());
         q.finish();
         throw EngineError(error);
     }

@@ -203,7 +203,7 @@ void TQuery::prepareAndRun(QSqlQuery& q, const QString& sql, const QVariantList&
 {
     q.setForwardOnly(m_db.dialect().forwardOnlyReads());
     if (!q.prepare(sql))
-        throw EngineError(sqlError(q));
+        throw EngineError(SqlErrorText(q.lastError()));
     for (int i = 0; i < m_translated.parameters.size(); ++i) {
         const QString& name = m_translated.parameters[i];
         if (name.isEmpty()) {
@@ -218,7 +218,7 @@ void TQuery::prepareAndRun(QSqlQuery& q, const QString& sql, const QVariantList&
     for (int k = 0; k < extra.size(); ++k)
         q.bindValue(int(m_translated.parameters.size()) + k, extra[k]);
     if (!q.exec())
-        throw EngineError(sqlError(q));
+        throw EngineError(SqlErrorText(q.lastError()));
 }
 
 void TQuery::readFields()

@@ -1,12 +1,14 @@
 #include "Startup.h"
 
 #include "AppState.h"
+#include "DataFileCheck.h"
 #include "Database.h"
 #include "Engine.h"
 #include "EngineError.h"
 #include "ProgramFolder.h"
 #include "ResidentSeal.h"
 #include "SchemaSetup.h"
+#include "ServerConnection.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -68,6 +70,17 @@ Startup::Result Startup::prepareDataFolder()
     // The folder itself, one level
     if (!QFileInfo(DataPath).isDir() && !QDir().mkdir(DataPath))
         return fail(u"데이터 경로를 만들 수 없습니다."_s);
+
+    // A damaged file is never opened for writing: the engine would write into it and could make it worse.
+    const QString file = QDir(DataPath).filePath(TDatabase::fileName());
+    if (!ServerConnection::configured() && QFileInfo(file).isFile()) {
+        if (const DataFileCheck::Verdict verdict = DataFileCheck::inspect(file); verdict.damaged) {
+            Result damaged = fail(u"데이터 파일이 손상되었습니다: "_s + QDir::toNativeSeparators(file) +
+                                  u"\n"_s + verdict.reason);
+            damaged.damaged = true;
+            return damaged;
+        }
+    }
 
     // The schema, then its version
     try {

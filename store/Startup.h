@@ -10,6 +10,9 @@ struct Result
 {
     bool ok = true;
     QString message; // shown before the program ends; empty ends it without a word
+    // The database file is damaged (message says so). It was only read: the caller decides what becomes
+    // of it.
+    bool damaged = false;
 };
 
 inline const QString ApplicationTitle = QStringLiteral("드리바나+");

@@ -188,14 +188,14 @@ QSqlQuery& TTable::execCached(const QString& sql, const QVariantList& values)
         auto q = std::make_unique<QSqlQuery>(m_db.connection());
         q->setForwardOnly(m_db.dialect().forwardOnlyReads());
         if (!q->prepare(sql))
-            throw EngineError(sqlError(*q));
+            throw EngineError(SqlErrorText(q->lastError()));
         it = m_statements.emplace(sql, std::move(q)).first;
     }
     QSqlQuery& q = *it->second;
     for (int i = 0; i < values.size(); ++i)
         q.bindValue(i, values[i]);
     if (!q.exec()) {
-        const QString error = sqlError(q);
+        const QString error = SqlErrorText(q.lastError());
         q.finish();
         throw EngineError(error);
     }
@@ -216,20 +216,20 @@ void TTable::open()
     if (!m_blockQuery.prepare(u"SELECT "_s + quoted(m_keyColumn) + u", "_s + quotedColumns() + u" FROM "_s +
                               quoted(m_def->name) + u" WHERE "_s + quoted(m_keyColumn) + u" IN ("_s +
                               marks.join(u',') + u')')) {
-        throw EngineError(sqlError(m_blockQuery));
+        throw EngineError(SqlErrorText(m_blockQuery.lastError()));
     }
     m_rangeQuery = QSqlQuery(m_db.connection());
     m_rangeQuery.setForwardOnly(m_db.dialect().forwardOnlyReads());
     if (!m_rangeQuery.prepare(u"SELECT "_s + quoted(m_keyColumn) + u", "_s + quotedColumns() + u" FROM "_s +
                               quoted(m_def->name) + u" WHERE "_s + quoted(m_keyColumn) +
                               u" BETWEEN ? AND ?"_s)) {
-        throw EngineError(sqlError(m_rangeQuery));
+        throw EngineError(SqlErrorText(m_rangeQuery.lastError()));
     }
     m_rowQuery = QSqlQuery(m_db.connection());
     m_rowQuery.setForwardOnly(m_db.dialect().forwardOnlyReads());
     if (!m_rowQuery.prepare(u"SELECT "_s + quoted(m_keyColumn) + u", "_s + quotedColumns() + u" FROM "_s +
                             quoted(m_def->name) + u" WHERE "_s + quoted(m_keyColumn) + u" = ?"_s)) {
-        throw EngineError(sqlError(m_rowQuery));
+        throw EngineError(SqlErrorText(m_rowQuery.lastError()));
     }
     prepareShownRead();
     setState(State::Browse);
@@ -460,7 +460,7 @@ void TTable::fetchRows(int pos, int count, Read read)
             q.bindValue(0, wanted.first());
             q.bindValue(1, wanted.last());
             if (!q.exec())
-                throw EngineError(sqlError(q));
+                throw EngineError(SqlErrorText(q.lastError()));
             while (q.next()) {
                 bool wasPartial = false;
                 QVariantList& row = m_cache.slotFor(q.value(0).toLongLong(), n, true, &wasPartial);
@@ -597,7 +597,7 @@ void TTable::prepareShownRead()
     q.setForwardOnly(m_db.dialect().forwardOnlyReads());
     if (!q.prepare(u"SELECT "_s + quoted(m_keyColumn) + u", "_s + columns.join(u", "_s) + u" FROM "_s +
                    quoted(m_def->name) + u" WHERE "_s + quoted(m_keyColumn) + u" BETWEEN ? AND ?"_s))
-        throw EngineError(sqlError(q));
+        throw EngineError(SqlErrorText(q.lastError()));
     m_rangeShownQuery = std::move(q);
     m_readShown = true;
 }

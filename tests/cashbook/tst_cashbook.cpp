@@ -1,6 +1,7 @@
 #include "CashBookFixture.h"
 #include "RefuseTrigger.h"
 
+#include "DiskFull.h"
 #include "EngineError.h"
 
 #include <QRandomGenerator>
@@ -128,6 +129,17 @@ private Q_SLOTS:
         QCOMPARE(summary.balance, finalBalance);
         QCOMPARE(f.wrongBalances(), QString());
 
+        // The entries go with their trail: what went and what took their place, in the same transaction.
+        TQuery trail(f.dm->Database);
+        trail.setSql(u"SELECT TableName || '|' || RowKey || '|' || Action || '|' || Changes FROM AuditLog "
+                     u"WHERE TableName = 'Account' ORDER BY Num DESC LIMIT 2"_s);
+        trail.open();
+        QCOMPARE(trail.field(0).asString(),
+                 u"Account|%1|추가|GDate: 2024-03-13, Inpay: 50000, Outpay: 20000"_s.arg(summary.num));
+        trail.next();
+        QCOMPARE(trail.field(0).asString(),
+                 u"Account|2024-01-01~2024-01-31|삭제|3건, Inpay: 50000, Outpay: 20000"_s);
+
         // A period without entries still leaves its summary, with totals 0.
         CashBook::deletePeriod(*f.dm, u"2020-01-01"_s, u"2020-12-31"_s);
         QCOMPARE(f.book().size(), 4);
@@ -154,6 +166,46 @@ private Q_SLOTS:
         }
         QCOMPARE(f.balanceOf(later), 34000.0);
         QCOMPARE(f.dm->Database.transactionDepth(), 0);
+        QCOMPARE(
+            f.dm->Database.scalar(u"SELECT count(*) FROM AuditLog WHERE RowKey = '2024-01-01~2024-01-31'"_s)
+                .toInt(),
+            0);
+    }
+
+    // A full disk: saving an entry says so in Korean and leaves the book as it was; once there is room
+    // the same entry is saved with its balance.
+    void diskFullLeavesTheBookAsItWasAndWorksAfter()
+    {
+        f.add(u"2024-01-01"_s, 50000, 0);
+        const int later = f.add(u"2024-02-01"_s, 0, 1000);
+        CashBook::recomputeAll(*f.dm);
+        TTable* a = f.dm->DbAccount;
+        auto enter = [&] {
+            a->append();
+            a->field(u"GDate"_s).setAsString(u"2024-01-15"_s);
+            a->field(u"GaejungCode"_s).setAsString(u"0001"_s);
+            a->field(u"Outpay"_s).setAsFloat(15000);
+            CashBook::postEntry(*f.dm);
+        };
+        QString message;
+        {
+            DiskFull full;
+            QVERIFY(full.isSet());
+            try {
+                enter();
+            } catch (const EngineError& e) {
+                message = e.message();
+            }
+        }
+        QVERIFY2(message.startsWith(u"디스크에 쓰지 못해 저장하지 않았습니다."_s), qPrintable(message));
+        QCOMPARE(f.book().size(), 2);
+        QCOMPARE(f.balanceOf(later), 49000.0);
+        QCOMPARE(f.dm->Database.transactionDepth(), 0);
+        if (a->state() != TDataSet::State::Browse)
+            a->cancel();
+        enter();
+        QCOMPARE(f.book().size(), 3);
+        QCOMPARE(f.balanceOf(later), 34000.0);
     }
 
     void periodTotalsCountTheEntriesInsideTheDates()

@@ -2,11 +2,13 @@
 #include "BackupJob.h"
 #include "Clock.h"
 #include "Dialogs.h"
+#include "DiskFull.h"
 #include "KeyCopyReminder.h"
 #include "SafetyFixture.h"
 #include "TestFolder.h"
 
 #include <QJsonArray>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -281,6 +283,50 @@ private Q_SLOTS:
         QCOMPARE(int(refused.outcome), int(BackupResult::Outcome::Failed));
         QVERIFY(refused.message.contains(refused.archivePath));
         QVERIFY(!QFileInfo::exists(refused.archivePath));
+    }
+
+    // A full disk, while the snapshot is written or while the archive is: a Korean message, no archive
+    // left behind, no staging folder; the next backup with room goes through.
+    void diskFullLeavesNoArchive_data()
+    {
+        QTest::addColumn<qint64>("limit");
+        QTest::newRow("during the snapshot") << qint64(0);
+        QTest::newRow("during the archive") << (qint64(1) << 20);
+    }
+    void diskFullLeavesNoArchive()
+    {
+        QFETCH(qint64, limit);
+        TestFolder folder;
+        Clock::setFixed(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)));
+        const QDir data(folder.dataPath());
+        QVERIFY(QDir().mkpath(data.path()));
+        const QString dbFile = data.filePath(u"Drivana.db"_s);
+        LiveDatabase live(dbFile);
+        QVERIFY(live.open());
+        QVERIFY(live.insert(1, 100));
+        // Photos do not pack: the archive outgrows the limit where the snapshot stays under it.
+        QByteArray photo(2 << 20, '\0');
+        QRandomGenerator(3).fillRange(reinterpret_cast<quint32*>(photo.data()), photo.size() / 4);
+        QVERIFY(writeFile(data.filePath(u"photo.jpg"_s), photo));
+        const QString backupFolder = folder.file(u"Backup"_s);
+
+        BackupJob job(folder.dataPath(), backupFolder);
+        job.setSnapshot(
+            [&](const QString& target, QString* error) { return snapshot(dbFile, target, error); });
+        BackupResult result;
+        {
+            DiskFull full{rlim_t(limit)};
+            QVERIFY(full.isSet());
+            result = job.run();
+        }
+        QCOMPARE(result.outcome, BackupResult::Outcome::Failed);
+        QVERIFY2(result.message.startsWith(u"백업 파일을 만들지 못했습니다."_s), qPrintable(result.message));
+        QCOMPARE(QDir(backupFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList());
+
+        const BackupResult again = job.run();
+        QVERIFY2(again.done(), qPrintable(again.message));
+        QCOMPARE(rowsOf(dbFile).size(), 100);
     }
 };
 

@@ -1,8 +1,12 @@
 #include "ArchiveNames.h"
+#include "AuditTrail.h"
 #include "BackupJob.h"
 #include "Clock.h"
+#include "DataSafetyHooks.h"
+#include "Dm.h"
 #include "RestoreJob.h"
 #include "SafetyFixture.h"
+#include "TestDataModule.h"
 #include "TestFolder.h"
 
 #include <QTemporaryDir>
@@ -476,6 +480,29 @@ open(p, 'wb').write(d)
                  u"기존의 사용중인 모든 자료가 삭제됩니다.\r\r복구 하시겠습니까?."_s);
         QCOMPARE(RestoreJob::extractingText(u"Memo.txt"_s), u" Memo.txt 파일 압축해제 중..."_s);
         QCOMPARE(RestoreJob::doneMessage(7), u"압축 풀기 완료 : 7"_s);
+    }
+
+    // The restore through the data module's hooks leaves its entry in the trail of the restored tables:
+    // the archive, the files put back and where the data as it was went.
+    void restoreIsRecordedInTheTrail()
+    {
+        TestDataModule t(QDateTime(QDate(2024, 5, 1), QTime(10, 30, 0)));
+        BackupJob backup = DataSafetyHooks::BackupJobFor(*t.dm);
+        const BackupResult made = backup.run();
+        QVERIFY2(made.done(), qPrintable(made.message));
+        Clock::setFixed(QDateTime(QDate(2024, 5, 1), QTime(11, 0, 0)));
+
+        RestoreJob job(DataPath, made.archivePath, DataSafetyHooks::HooksFor(*t.dm));
+        const RestoreResult result = job.run();
+        QCOMPARE(result.outcome, RestoreResult::Outcome::Restored);
+        QCOMPARE(
+            t.dm->Database
+                .scalar(u"SELECT ADate || ' ' || ATime || '|' || RowKey || '|' || Action || '|' || Changes "
+                        u"FROM AuditLog WHERE Action = ?"_s,
+                        {AuditTrail::Restored})
+                .toString(),
+            u"2024-05-01 11:00:00|240501_103000.zip|복구|파일 %1개, 복구 전 자료: Auto_240501_110000.zip"_s
+                .arg(result.fileCount));
     }
 };
 

@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
@@ -311,6 +312,52 @@ private Q_SLOTS:
         reader.activate(a);
         QCoreApplication::processEvents();
         QCOMPARE(m_checkedIn.size(), 2);
+    }
+
+    // Whatever the line sends: no crash, no member made unasked, the buffers bounded, and a good card
+    // after the noise still read.
+    void noiseOnTheLine_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("pieces");
+        QTest::addColumn<int>("messages"); // -1: any number
+        QByteArray random(256 * 1024, '\0');
+        QRandomGenerator(5).fillRange(reinterpret_cast<quint32*>(random.data()), random.size() / 4);
+        QTest::newRow("random bytes") << QList<QByteArray>{random, "\r000123\r"} << -1;
+        QTest::newRow("NULs") << QList<QByteArray>{QByteArray(64 * 1024, '\0'), "\r000123\r"} << 0;
+        QTest::newRow("lines of 100 kB")
+            << QList<QByteArray>(20, QByteArray(100 * 1024, '7')) + QList<QByteArray>{"\r000123\r"} << 0;
+        QTest::newRow("a flood of carriage returns")
+            << QList<QByteArray>{QByteArray(100000, '\r'), QByteArray(100000, '\r'), "000123\r"} << 1;
+    }
+    void noiseOnTheLine()
+    {
+        QFETCH(QList<QByteArray>, pieces);
+        QFETCH(int, messages);
+        readerSetup(u"MST1222"_s, u"COM3"_s, 1, 6);
+        const int members = f->scalar(u"SELECT COUNT(*) FROM GoMast"_s).toInt();
+        auto* line = new FedLine;
+        CardReader reader(*f->dm, std::unique_ptr<CardReaderLine>(line));
+        bool held = false;
+        CardReader::Actions a = actions();
+        a.held = [&held] { return held; };
+        reader.activate(a);
+        for (const QByteArray& piece : pieces) {
+            line->swipe(piece);
+            QVERIFY(reader.buffered() <= CardReader::MaxCardData);
+        }
+        if (messages >= 0)
+            QCOMPARE(Dialogs::shownTexts().size(), messages);
+        QCOMPARE(m_checkedIn.value(m_checkedIn.size() - 1), u"000123"_s);
+        QVERIFY(m_newMembers.isEmpty());
+        QCOMPARE(f->scalar(u"SELECT COUNT(*) FROM GoMast"_s).toInt(), members);
+
+        // While the desk is held the noise waits, no more of it than the limit.
+        held = true;
+        for (const QByteArray& piece : pieces) {
+            line->swipe(piece);
+            QVERIFY(reader.buffered() <= CardReader::MaxCardData + CardReader::MaxPending);
+        }
+        QVERIFY(m_newMembers.isEmpty());
     }
 
     void notAWholeNumber()

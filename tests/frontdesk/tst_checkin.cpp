@@ -1,6 +1,7 @@
 #include "CheckIn.h"
 #include "CheckInFixture.h"
 #include "Dialogs.h"
+#include "DiskFull.h"
 #include "EngineError.h"
 #include "JoinedRow.h"
 #include "RefuseTrigger.h"
@@ -416,6 +417,33 @@ private Q_SLOTS:
         QVERIFY(CheckIn::coupon(*f->dm).accepted);
         QCOMPARE(f->visits(u"000060"_s), 1);
         QCOMPARE(f->memberRow(u"000060"_s), (QVariantList{2.0, 2.0, u"2024-05-15"_s}));
+    }
+
+    // A full disk: the check-in says so in Korean, writes nothing, and the next one after goes through.
+    void diskFullLeavesNothingAndWorksAfter()
+    {
+        f->member(u"000070"_s, u"가득"_s, u"쿠폰회원"_s,
+                  {{u"Jancount"_s, 3}, {u"Incount"_s, 1}, {u"LastDate"_s, u"2024-05-01"_s}});
+        f->reload();
+        QVERIFY(f->go(u"000070"_s));
+        QString message;
+        {
+            DiskFull full;
+            QVERIFY(full.isSet());
+            try {
+                CheckIn::coupon(*f->dm);
+            } catch (const EngineError& e) {
+                message = e.message();
+            }
+        }
+        QVERIFY2(message.startsWith(u"디스크에 쓰지 못해 저장하지 않았습니다."_s), qPrintable(message));
+        QCOMPARE(f->visits(u"000070"_s), 0);
+        QCOMPARE(f->memberRow(u"000070"_s), (QVariantList{1.0, 3.0, u"2024-05-01"_s}));
+        QCOMPARE(f->dm->DbVisit->recordCount(), 0);
+        QVERIFY(f->go(u"000070"_s));
+        QVERIFY(CheckIn::coupon(*f->dm).accepted);
+        QCOMPARE(f->visits(u"000070"_s), 1);
+        QCOMPARE(f->memberRow(u"000070"_s), (QVariantList{2.0, 2.0, u"2024-05-15"_s}));
     }
 };
 

@@ -4,6 +4,7 @@
 #include "Payment.h"
 #include "SalesFixture.h"
 
+#include "DiskFull.h"
 #include "EngineError.h"
 #include "Helpers.h"
 
@@ -232,6 +233,33 @@ private Q_SLOTS:
         QCOMPARE(f->count(u"Inout"_s), 0);
         QCOMPARE(member(u"OutPay"_s), 10000.0);
         QCOMPARE(member(u"MiPay"_s), 2000.0);
+    }
+
+    // A full disk: the sale says so in Korean, leaves the row and the member as they were, and the same
+    // sale goes through once there is room.
+    void diskFullLeavesNothingAndWorksAfter()
+    {
+        const GoodsSale::Entry entry{u"2024-05-15"_s, u"장갑"_s, u"3000"_s, u"2"_s,
+                                     u"6000"_s,       u"5000"_s, u"1000"_s, u"현금"_s};
+        QString message;
+        {
+            DiskFull full;
+            QVERIFY(full.isSet());
+            try {
+                if (GoodsSale::begin(*f->dm))
+                    GoodsSale::apply(*f->dm, entry);
+            } catch (const EngineError& e) {
+                message = e.message();
+            }
+        }
+        QVERIFY2(message.startsWith(u"디스크에 쓰지 못해 저장하지 않았습니다."_s), qPrintable(message));
+        QCOMPARE(f->count(u"Inout"_s), 0);
+        QCOMPARE(member(u"OutPay"_s), 10000.0);
+        QCOMPARE(member(u"MiPay"_s), 2000.0);
+        QCOMPARE(f->dm->DbInout->state(), TDataSet::State::Browse);
+        sell(entry);
+        QCOMPARE(member(u"OutPay"_s), 16000.0);
+        QCOMPARE(member(u"MiPay"_s), 3000.0);
     }
 };
 

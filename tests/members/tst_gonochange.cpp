@@ -4,6 +4,7 @@
 #include "EngineError.h"
 #include "GonoChange.h"
 #include "MemberPhoto.h"
+#include "Query.h"
 
 #include <QDir>
 #include <QFile>
@@ -93,6 +94,28 @@ private Q_SLOTS:
         // The member's detail components show the rows under the new number.
         QCOMPARE(f.dm->DbVisit->recordCount(), 2);
         QCOMPARE(f.dm->DbVisit->field(u"Gono"_s).asString(), u"000777"_s);
+    }
+
+    // The rows that move past the table components leave their trail too: one entry per table, with the
+    // numbers and how many rows moved, beside the member's own.
+    void numberChangeLeavesItsRowsInTheTrail()
+    {
+        QCOMPARE(GonoChange::apply(*f.dm, u"000777"_s), GonoChange::Result::Changed);
+        TQuery q(f.dm->Database);
+        q.setSql(u"SELECT TableName || '|' || RowKey || '|' || Action || '|' || Changes FROM AuditLog "
+                 u"WHERE Changes LIKE '%Gono: 000001 → 000777%' ORDER BY Num"_s);
+        q.open();
+        QStringList entries;
+        for (q.first(); !q.eof(); q.next())
+            entries << q.field(0).asString();
+        QStringList expected;
+        for (const QString& t : GonoChange::memberTables())
+            expected << u"%1|000001|수정|Gono: 000001 → 000777, 2건"_s.arg(t);
+        expected << u"Raca1|000001|수정|Gono: 000001 → 000777, 1건"_s
+                 << u"Raca2|000001|수정|Gono: 000001 → 000777, 1건"_s;
+        QCOMPARE(entries.mid(0, expected.size()), expected);
+        QCOMPARE(entries.size(), expected.size() + 1); // and the member's own row
+        QVERIFY(entries.last().startsWith(u"GoMast|"_s));
     }
 
     void refusedNumberChangesNothing_data()

@@ -1,6 +1,7 @@
 #include "AppState.h"
 #include "DataSafetyHooks.h"
 #include "Database.h"
+#include "DiskFull.h"
 #include "EngineError.h"
 #include "IniFile.h"
 #include "OldDataImport.h"
@@ -212,6 +213,61 @@ private Q_SLOTS:
         QCOMPARE(ini.readAll(), iniBefore);
         QVERIFY(!QFileInfo::exists(ProgramFolder::file(u"pic/00001.jpg"_s)));
         QVERIFY(QDir(ProgramFolder::file(u"Backup"_s)).entryList({u"Auto_*"_s}).isEmpty());
+        }
+
+        // A full disk while the old tables are read in, or while the safety archive is made before they
+        // are put in place: a Korean message, the data folder and the settings as they were, nothing
+        // staged left behind; with room the same import goes through.
+        void diskFullLeavesTheTargetAsItWas_data()
+        {
+            QTest::addColumn<bool>("whilePlacing");
+            QTest::newRow("reading in") << false;
+            QTest::newRow("putting in place") << true;
+        }
+        void diskFullLeavesTheTargetAsItWas()
+        {
+            QFETCH(bool, whilePlacing);
+            TestDataModule t;
+            t.dm->Database.exec(u"INSERT INTO GoMast (Gono, Name) VALUES ('77777', '지금회원')"_s);
+            QTemporaryDir old;
+            QVERIFY(OldFolderFixture::writeOldFolder(old.path()));
+            const QByteArray iniBefore = [] {
+                QFile f(ProgramFolder::drivanaIni());
+                return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+            }();
+
+            OldDataImport import(old.path(), DataPath, ProgramFolder::path());
+            QString message;
+            if (whilePlacing) {
+                QCOMPARE(import.stage().outcome, ImportReport::Outcome::Staged);
+                DiskFull full;
+                QVERIFY(full.isSet());
+                const OldDataImport::Placed placed = import.place(DataSafetyHooks::HooksFor(*t.dm));
+                QVERIFY(!placed.ok);
+                message = placed.message;
+            } else {
+                {
+                    DiskFull full;
+                    QVERIFY(full.isSet());
+                    QCOMPARE(import.stage().outcome, ImportReport::Outcome::Failed);
+                }
+                message = import.report().error;
+                QVERIFY(stagingLeftovers(t.folder.path()).isEmpty());
+            }
+            QVERIFY2(message.contains(u"디스크에 쓰지 못해 저장하지 않았습니다."_s), qPrintable(message));
+            QVERIFY(t.dm->Database.isOpen());
+            QCOMPARE(rows(t.dm->Database, u"SELECT Gono, Name FROM Gomast"_s),
+                     QStringList({u"77777|지금회원"_s}));
+            QFile ini(ProgramFolder::drivanaIni());
+            QVERIFY(ini.open(QIODevice::ReadOnly));
+            QCOMPARE(ini.readAll(), iniBefore);
+            QVERIFY(QDir(ProgramFolder::file(u"Backup"_s)).entryList({u"Auto_*"_s}).isEmpty());
+
+            OldDataImport again(old.path(), DataPath, ProgramFolder::path());
+            QCOMPARE(again.stage().outcome, ImportReport::Outcome::Staged);
+            const OldDataImport::Placed placed = again.place(DataSafetyHooks::HooksFor(*t.dm));
+            QVERIFY2(placed.ok, qPrintable(placed.message));
+            QVERIFY(rows(t.dm->Database, u"SELECT Gono FROM Gomast"_s).contains(u"00001"_s));
         }
 
         void refusesAFolderWithoutTables()

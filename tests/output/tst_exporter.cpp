@@ -1,3 +1,4 @@
+#include "DiskFull.h"
 #include "Exporter.h"
 #include "ListRowSource.h"
 #include "TestDataModule.h"
@@ -15,6 +16,8 @@
 #endif
 
 using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(Exporter::Type)
 
 // Every export type read back by the programs and libraries that read such files elsewhere.
 class TestExporter : public QObject
@@ -234,6 +237,58 @@ private Q_SLOTS:
             QVERIFY2(r.error.startsWith(u"파일을 저장할 수 없습니다."_s), qPrintable(r.error));
             QVERIFY(!QFile::exists(file));
         }
+    }
+
+    // A full disk in the middle of an export: a Korean message, and the good file of an earlier export
+    // under that name stays whole, with nothing beside it; with room the export goes through.
+    void diskFullKeepsTheEarlierFile_data()
+    {
+        QTest::addColumn<Exporter::Type>("type");
+        QTest::addColumn<int>("rowCount");
+        QTest::addColumn<int>("limit");
+        for (const auto type : {Exporter::Type::Text, Exporter::Type::Csv, Exporter::Type::Html,
+                                Exporter::Type::Rtf, Exporter::Type::Workbook}) {
+            QTest::addRow("%s, full half-way", qPrintable(Exporter::extension(type)))
+                << type << 5000 << 64 * 1024;
+            // Few rows stay in the file's buffer until the end: the last write is the one that fails.
+            QTest::addRow("%s, full at the end", qPrintable(Exporter::extension(type))) << type << 3 << 0;
+        }
+    }
+    void diskFullKeepsTheEarlierFile()
+    {
+        QFETCH(Exporter::Type, type);
+        QFETCH(int, rowCount);
+        QFETCH(int, limit);
+        TestFolder folder;
+        const QString file = folder.file(u"목록."_s + Exporter::extension(type));
+        const QByteArray earlier = "the export of yesterday";
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(earlier);
+        }
+        QList<QVariantList> many;
+        for (int i = 0; i < rowCount; ++i)
+            many.append({u"회원 %1"_s.arg(i), u"메모 "_s.repeated(20), i});
+        ListRowSource rows({u"이름"_s, u"메모"_s, u"금액"_s}, {false, false, true}, many);
+        Exporter::Result r;
+        {
+            DiskFull full{rlim_t(limit)};
+            QVERIFY(full.isSet());
+            r = Exporter::write(rows, file, type);
+        }
+        QVERIFY(!r.ok);
+        QVERIFY2(r.error.startsWith(u"파일을 저장할 수 없습니다."_s), qPrintable(r.error));
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), earlier);
+        f.close();
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QFileInfo(file).fileName()});
+
+        r = Exporter::write(rows, file, type);
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(r.rows, rowCount);
     }
 
     // A table component as the source: its visible fields, their display formats, every row in its order,

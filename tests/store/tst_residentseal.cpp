@@ -116,7 +116,7 @@ private Q_SLOTS:
         if (db.isServer()) {
             QCOMPARE(db.scalar(u"SHOW synchronous_commit"_s).toString(), u"on"_s);
             QCOMPARE(db.scalar(u"SELECT count(*) FROM pg_trigger WHERE tgrelid = 'auditlog'::regclass "
-                               "AND NOT tgisinternal"_s)
+                               "AND tgname = 'auditlog_guard'"_s)
                          .toInt(),
                      1);
             return;
@@ -125,6 +125,10 @@ private Q_SLOTS:
         QCOMPARE(db.scalar(u"PRAGMA synchronous"_s).toInt(), 2); // FULL
         QCOMPARE(db.scalar(u"PRAGMA secure_delete"_s).toInt(), 1);
         QCOMPARE(modeOf(db.databaseFile()), 0600);
+        // The log and the shared memory beside it hold the same rows until they are checkpointed.
+        db.exec(u"UPDATE Setup SET BackupPath = BackupPath"_s);
+        for (const QString& side : {u"-wal"_s, u"-shm"_s})
+            QCOMPARE(modeOf(db.databaseFile() + side), 0600);
         QCOMPARE(
             db.scalar(
                   u"SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND tbl_name = 'AuditLog'"_s)
