@@ -61,6 +61,12 @@ TFrmCustomer::TFrmCustomer(CustomerHooks hooks, QWidget* parent)
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(PageControl);
 
+    // Members another desk adds, checks in or registers count here at once.
+    connect(&Dm->Database, &TDatabase::changedElsewhere, this, [this](const QString& table) {
+        if (table == u"gomast"_s && isVisible())
+            refreshCounts();
+    });
+
     TTable* members = Dm->DbGomast;
     m_fGubun = members->fieldIndex(u"Gubun"_s);
     m_fStart = members->fieldIndex(u"StartDate"_s);

@@ -10,11 +10,6 @@
 
 namespace {
 
-QString errorText(const QSqlError& e)
-{
-    return SqlErrorText(e);
-}
-
 } // namespace
 
 TPreparedRead& TPreparedRead::of(TDatabase& db, const QString& sql)

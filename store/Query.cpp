@@ -33,11 +33,6 @@ bool isIdentChar(QChar c)
     return c.isLetterOrNumber() || c == u'_';
 }
 
-QString sqlError(const QSqlQuery& q)
-{
-    return SqlErrorText(q.lastError());
-}
-
 FieldType typeOf(const QVariant& v)
 {
     switch (v.typeId()) {
