@@ -42,6 +42,9 @@ int ProgramMain(int argc, char* argv[])
     // the desk's machine is Korean.
     QLocale::setDefault(QLocale(QLocale::Korean, QLocale::SouthKorea));
 
+    // The start's own messages carry the program's name too.
+    QGuiApplication::setApplicationDisplayName(Startup::ApplicationTitle);
+
     // Before anything reads them: a damaged settings file gives its defaults, once said.
     if (const QString damaged = SettingsCheck::setAsideDamaged(); !damaged.isEmpty()) {
         splash->hide();
@@ -64,8 +67,6 @@ int ProgramMain(int argc, char* argv[])
             Dialogs::message(prepared.message);
         return 1;
     }
-
-    QGuiApplication::setApplicationDisplayName(Startup::ApplicationTitle);
 
     std::unique_ptr<TDm> dm;
     try {

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
@@ -235,6 +236,25 @@ private Q_SLOTS:
         QVERIFY2(r.out.contains(u"Auto_"_s), qPrintable(r.out));
         QCOMPARE(rows(m_data, u"SELECT count(*) FROM Account"_s), QStringList{u"0"_s});
         QCOMPARE(run({u"check"_s}).code, 0);
+    }
+
+    // A damaged database is what the check is for: a fault (4), said, and the file left where it is.
+    void checkReportsADamagedDatabase()
+    {
+        QCOMPARE(run({u"check"_s}).code, 0);
+        const QString file = QDir(m_data).filePath(u"Drivana.db"_s);
+        const QByteArray junk = QByteArray("not a database\n").repeated(300);
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(junk);
+        }
+        const Run r = run({u"check"_s});
+        QCOMPARE(r.code, 4);
+        QVERIFY2(r.err.contains(u"데이터 파일이 손상되었습니다"_s), qPrintable(r.err));
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), junk);
     }
 };
 
