@@ -204,7 +204,8 @@ void deletePeriod(TDm& dm, const QString& from, const QString& to, const Progres
     add.setParam(u"outpay"_s, t.expense);
     add.execSql();
     AuditTrail::record(dm.Database, AuditTrail::Added, u"Account"_s,
-                       dm.Database.scalar(u"SELECT last_insert_rowid()"_s).toString(),
+                       // The book is locked for this transaction: the highest number is the entry just made.
+                       dm.Database.scalar(u"SELECT max(Num) FROM Account"_s).toString(),
                        u"GDate: %1, Inpay: %2, Outpay: %3"_s.arg(today, AuditTrail::valueText(t.income),
                                                                  AuditTrail::valueText(t.expense)));
     recomputeFrom(dm, {qMin(from, today), 0}, progress);

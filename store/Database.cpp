@@ -66,6 +66,17 @@ QString missingSchemaPart(const QSqlDatabase& db)
     return {};
 }
 
+// The first column of every row of a prepared read, as text.
+QStringList firstColumn(QSqlQuery& q)
+{
+    if (!q.exec())
+        throw EngineError(errorText(q.lastError()));
+    QStringList out;
+    while (q.next())
+        out << q.value(0).toString();
+    return out;
+}
+
 constexpr size_t ScalarStatements = 32; // prepared look-ups kept; beyond it they are made again
 
 void bindAll(QSqlQuery& q, const QVariantList& values)
@@ -314,12 +325,7 @@ QStringList TDatabase::columnNames(const QString& table)
               "AND table_name = lower(?) AND column_name <> ? ORDER BY ordinal_position"_s);
     q.addBindValue(table);
     q.addBindValue(m_dialect->rowIdColumn());
-    if (!q.exec())
-        throw EngineError(errorText(q.lastError()));
-    QStringList out;
-    while (q.next())
-        out << q.value(0).toString();
-    return out;
+    return firstColumn(q);
 }
 
 QStringList TDatabase::indexNames(const QString& table)
@@ -335,12 +341,7 @@ QStringList TDatabase::indexNames(const QString& table)
         q.prepare(u"SELECT lower(name) FROM sqlite_master WHERE type='index' AND tbl_name=? COLLATE NOCASE "
                   "AND sql IS NOT NULL ORDER BY name"_s);
     q.addBindValue(table);
-    if (!q.exec())
-        throw EngineError(errorText(q.lastError()));
-    QStringList out;
-    while (q.next())
-        out << q.value(0).toString();
-    return out;
+    return firstColumn(q);
 }
 
 void TDatabase::begin()

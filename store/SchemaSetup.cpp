@@ -62,7 +62,8 @@ void announceChanges(TDatabase& db)
 }
 
 // Rows written with their row numbers (an import, a restore) leave the server's counter behind them: it is
-// brought past the highest number, so the next new row never takes a number in use.
+// brought past the highest number, so the next new row never takes a number in use. Only forward: another
+// desk may hold numbers it took and has not yet committed.
 void advanceRowNumbers(TDatabase& db)
 {
     for (const TableDef& table : Schema::tables()) {
@@ -70,8 +71,13 @@ void advanceRowNumbers(TDatabase& db)
         if (field.isEmpty())
             continue;
         const QString name = db.dialect().name(table.name);
-        db.scalar(u"SELECT setval(pg_get_serial_sequence('"_s + name + u"', '"_s + field.toLower() +
-                  u"'), coalesce(max("_s + db.dialect().name(field) + u"), 0) + 1, false) FROM "_s + name);
+        const QString sequence =
+            db.scalar(u"SELECT pg_get_serial_sequence(?, ?)"_s, {name, field.toLower()}).toString();
+        if (sequence.isEmpty())
+            continue;
+        db.scalar(u"SELECT setval('"_s + sequence + u"', m) FROM (SELECT max("_s + db.dialect().name(field) +
+                  u") AS m FROM "_s + name + u") AS t, "_s + sequence +
+                  u" AS s WHERE m >= CASE WHEN s.is_called THEN s.last_value + 1 ELSE s.last_value END"_s);
     }
 }
 

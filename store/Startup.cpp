@@ -86,6 +86,10 @@ Startup::Result Startup::prepareDataFolder()
     try {
         TDatabase db;
         db.open(DataPath);
+        // Desks that start together on one server make and check the schema one after the other (the
+        // server refuses two replacements of one trigger at once); the lock goes with the connection.
+        if (db.isServer())
+            db.scalar(u"SELECT pg_advisory_lock(hashtext('drivana schema'))"_s);
         SchemaSetup::upgrade(db, SchemaSetup::readVersion());
         SchemaSetup::createMissing(db);
         // Without the key the numbers stay as they are (sealed ones unreadable, whole ones whole) and the

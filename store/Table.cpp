@@ -509,6 +509,8 @@ void TTable::readCurrentAfresh()
     const qint64 key = m_keys.at(m_pos);
     if (key < 0)
         return;
+    const QVariantList* cached = row(m_pos);
+    const QVariantList before = cached ? *cached : QVariantList();
     uncache(key);
     const bool lock = m_db.transactionDepth() > 0;
     QSqlQuery& q = execCached(u"SELECT "_s + quoted(m_keyColumn) + u", "_s + quotedColumns() + u" FROM "_s +
@@ -521,7 +523,9 @@ void TTable::readCurrentAfresh()
         refresh();
         throw ChangedElsewhereError(DeletedElsewhere);
     }
-    Q_EMIT rowChanged(m_pos);
+    // Grids repaint the row only when another desk changed it.
+    if (const QVariantList* now = row(m_pos); !now || *now != before)
+        Q_EMIT rowChanged(m_pos);
 }
 
 const QVariantList* TTable::row(int pos, Read read)

@@ -1,5 +1,6 @@
 #include "CashBookFixture.h"
 #include "RefuseTrigger.h"
+#include "TestServer.h"
 
 #include "DiskFull.h"
 #include "EngineError.h"
@@ -176,6 +177,8 @@ private Q_SLOTS:
     // the same entry is saved with its balance.
     void diskFullLeavesTheBookAsItWasAndWorksAfter()
     {
+        if (TestServer::active())
+            QSKIP("the server writes to a disk of its own");
         f.add(u"2024-01-01"_s, 50000, 0);
         const int later = f.add(u"2024-02-01"_s, 0, 1000);
         CashBook::recomputeAll(*f.dm);

@@ -5,6 +5,7 @@
 #include "EngineError.h"
 #include "JoinedRow.h"
 #include "RefuseTrigger.h"
+#include "TestServer.h"
 
 using namespace Qt::StringLiterals;
 
@@ -422,6 +423,8 @@ private Q_SLOTS:
     // A full disk: the check-in says so in Korean, writes nothing, and the next one after goes through.
     void diskFullLeavesNothingAndWorksAfter()
     {
+        if (TestServer::active())
+            QSKIP("the server writes to a disk of its own");
         f->member(u"000070"_s, u"가득"_s, u"쿠폰회원"_s,
                   {{u"Jancount"_s, 3}, {u"Incount"_s, 1}, {u"LastDate"_s, u"2024-05-01"_s}});
         f->reload();

@@ -3,6 +3,7 @@
 #include "MemberDeletion.h"
 #include "Payment.h"
 #include "SalesFixture.h"
+#include "TestServer.h"
 
 #include "DiskFull.h"
 #include "EngineError.h"
@@ -239,6 +240,8 @@ private Q_SLOTS:
     // sale goes through once there is room.
     void diskFullLeavesNothingAndWorksAfter()
     {
+        if (TestServer::active())
+            QSKIP("the server writes to a disk of its own");
         const GoodsSale::Entry entry{u"2024-05-15"_s, u"장갑"_s, u"3000"_s, u"2"_s,
                                      u"6000"_s,       u"5000"_s, u"1000"_s, u"현금"_s};
         QString message;

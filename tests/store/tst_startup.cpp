@@ -178,120 +178,121 @@ private Q_SLOTS:
         QVERIFY(!r.ok);
         QVERIFY2(r.message.startsWith(message), qPrintable(r.message));
         QVERIFY(!QFile::exists(folder.file(u"Drivana.ini"_s)));
-        // A file the desk wrote and something else damaged later: its first page is sound, so the engine
-        // opens it and would write into it, unless the start looks at every page first.
-        void damagedDataFileIsFoundBeforeAnyWrite_data()
+    }
+
+    // A file the desk wrote and something else damaged later: its first page is sound, so the engine
+    // opens it and would write into it, unless the start looks at every page first.
+    void damagedDataFileIsFoundBeforeAnyWrite_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("cut short") << u"truncate"_s;
+        QTest::newRow("overwritten in the middle") << u"overwrite"_s;
+        QTest::newRow("zeroed in the middle") << u"zero"_s;
+    }
+    void damagedDataFileIsFoundBeforeAnyWrite()
+    {
+        QFETCH(QString, damage);
+        TestFolder folder;
+        if (TestServer::active())
+            QSKIP("the server keeps no file in the data folder");
+        QVERIFY(Startup::prepareDataFolder().ok);
+        const QString file = folder.dataPath() + u"/Drivana.db"_s;
         {
-            QTest::addColumn<QString>("damage");
-            QTest::newRow("cut short") << u"truncate"_s;
-            QTest::newRow("overwritten in the middle") << u"overwrite"_s;
-            QTest::newRow("zeroed in the middle") << u"zero"_s;
+            TDatabase db;
+            db.open(folder.dataPath());
+            db.exec(u"CREATE TABLE Filler (x)"_s);
+            db.exec(u"WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 3000) "
+                    u"INSERT INTO Filler SELECT randomblob(300) FROM c"_s);
         }
-        void damagedDataFileIsFoundBeforeAnyWrite()
+        QFile f(file);
+        const qint64 size = f.size();
+        QVERIFY(size > 64 * 4096);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        const qint64 middle = size / 2 / 4096 * 4096;
+        if (damage == u"truncate"_s) {
+            QVERIFY(f.resize(middle));
+        } else {
+            f.seek(middle);
+            f.write(QByteArray(3 * 4096, damage == u"zero"_s ? '\0' : '\x5a'));
+        }
+        f.close();
+        const QByteArray damaged = [&] {
+            QFile in(file);
+            return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+        }();
+
+        const auto r = Startup::prepareDataFolder();
+        QVERIFY(!r.ok);
+        QVERIFY(r.damaged);
+        QVERIFY2(r.message.startsWith(u"데이터 파일이 손상되었습니다: "_s + file), qPrintable(r.message));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), damaged); // not one byte written, not even the log mode
+    }
+
+    void damagedSettingsFilesGiveDefaultsWithOneMessage_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("damaged");
+        QByteArray garbage(64 * 1024, '\0');
+        QRandomGenerator(22).fillRange(reinterpret_cast<quint32*>(garbage.data()), garbage.size() / 4);
+        garbage.prepend("[Drivana]\nPATH=/nowhere\n[VerInfo]\nVer=7\n");
+        const QByteArray huge = QByteArray("[VerInfo]\nVer=7\n") + QByteArray("x=1\n").repeated(10 << 18);
+        const QByteArray cp949 = "[VerInfo]\nVer=7\n" + Cp949::encode(u"[상호]\n이름=드리바나\n"_s);
+        const QByteArray otherSections = "[Other]\nx=1\n";
+        for (const QString& name : {u"Drivana.ini"_s, u"Install.ini"_s, u"SaleInfo.ini"_s, u"engine.cfg"_s}) {
+            QTest::addRow("%s binary", qPrintable(name)) << name << garbage << true;
+            QTest::addRow("%s 10 MB", qPrintable(name)) << name << huge << true;
+            QTest::addRow("%s CP949", qPrintable(name)) << name << cp949 << true;
+            QTest::addRow("%s other sections", qPrintable(name)) << name << otherSections << false;
+        }
+    }
+    void damagedSettingsFilesGiveDefaultsWithOneMessage()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(bool, damaged);
+        TestFolder folder;
+        if (TestServer::active())
+            QSKIP("Install.ini names the test server");
+        Clock::setFixed(QDateTime(QDate(2026, 3, 2), QTime(8, 0, 0)));
+        const QString file = folder.file(name);
         {
-            QFETCH(QString, damage);
-            TestFolder folder;
-            if (TestServer::active())
-                QSKIP("the server keeps no file in the data folder");
-            QVERIFY(Startup::prepareDataFolder().ok);
-            const QString file = folder.dataPath() + u"/Drivana.db"_s;
-            {
-                TDatabase db;
-                db.open(folder.dataPath());
-                db.exec(u"CREATE TABLE Filler (x)"_s);
-                db.exec(u"WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 3000) "
-                        u"INSERT INTO Filler SELECT randomblob(300) FROM c"_s);
-            }
             QFile f(file);
-            const qint64 size = f.size();
-            QVERIFY(size > 64 * 4096);
-            QVERIFY(f.open(QIODevice::ReadWrite));
-            const qint64 middle = size / 2 / 4096 * 4096;
-            if (damage == u"truncate"_s) {
-                QVERIFY(f.resize(middle));
-            } else {
-                f.seek(middle);
-                f.write(QByteArray(3 * 4096, damage == u"zero"_s ? '\0' : '\x5a'));
-            }
-            f.close();
-            const QByteArray damaged = [&] {
-                QFile in(file);
-                return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
-            }();
-
-            const auto r = Startup::prepareDataFolder();
-            QVERIFY(!r.ok);
-            QVERIFY(r.damaged);
-            QVERIFY2(r.message.startsWith(u"데이터 파일이 손상되었습니다: "_s + file), qPrintable(r.message));
-            QVERIFY(f.open(QIODevice::ReadOnly));
-            QCOMPARE(f.readAll(), damaged); // not one byte written, not even the log mode
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(content);
+        }
+        QCOMPARE(TIniFile::isDamaged(file), damaged);
+        // Read as it stands, a damaged file gives the defaults.
+        if (damaged) {
+            QCOMPARE(TIniFile(file).readInteger(u"VerInfo"_s, u"Ver"_s, -1), -1);
+            QCOMPARE(TIniFile(file).sections(), QStringList());
         }
 
-        void damagedSettingsFilesGiveDefaultsWithOneMessage_data()
-        {
-            QTest::addColumn<QString>("name");
-            QTest::addColumn<QByteArray>("content");
-            QTest::addColumn<bool>("damaged");
-            QByteArray garbage(64 * 1024, '\0');
-            QRandomGenerator(22).fillRange(reinterpret_cast<quint32*>(garbage.data()), garbage.size() / 4);
-            garbage.prepend("[Drivana]\nPATH=/nowhere\n[VerInfo]\nVer=7\n");
-            const QByteArray huge = QByteArray("[VerInfo]\nVer=7\n") + QByteArray("x=1\n").repeated(10 << 18);
-            const QByteArray cp949 = "[VerInfo]\nVer=7\n" + Cp949::encode(u"[상호]\n이름=드리바나\n"_s);
-            const QByteArray otherSections = "[Other]\nx=1\n";
-            for (const QString& name :
-                 {u"Drivana.ini"_s, u"Install.ini"_s, u"SaleInfo.ini"_s, u"engine.cfg"_s}) {
-                QTest::addRow("%s binary", qPrintable(name)) << name << garbage << true;
-                QTest::addRow("%s 10 MB", qPrintable(name)) << name << huge << true;
-                QTest::addRow("%s CP949", qPrintable(name)) << name << cp949 << true;
-                QTest::addRow("%s other sections", qPrintable(name)) << name << otherSections << false;
-            }
+        const QString message = SettingsCheck::setAsideDamaged();
+        const QString aside = folder.file(u"Damaged/"_s + QFileInfo(name).completeBaseName() +
+                                          u"_260302_080000."_s + QFileInfo(name).suffix());
+        if (damaged) {
+            QVERIFY2(message.startsWith(u"설정 파일이 손상되어 기본값으로 시작합니다."_s),
+                     qPrintable(message));
+            QVERIFY2(message.contains(name + u" → "_s + aside), qPrintable(message));
+            QVERIFY(!QFile::exists(file));
+            QFile kept(aside);
+            QVERIFY(kept.open(QIODevice::ReadOnly));
+            QVERIFY(kept.readAll() == content);
+            QCOMPARE(SettingsCheck::setAsideDamaged(), QString()); // said once
+        } else {
+            QCOMPARE(message, QString());
+            QVERIFY(QFile::exists(file));
         }
-        void damagedSettingsFilesGiveDefaultsWithOneMessage()
-        {
-            QFETCH(QString, name);
-            QFETCH(QByteArray, content);
-            QFETCH(bool, damaged);
-            TestFolder folder;
-            if (TestServer::active())
-                QSKIP("Install.ini names the test server");
-            Clock::setFixed(QDateTime(QDate(2026, 3, 2), QTime(8, 0, 0)));
-            const QString file = folder.file(name);
-            {
-                QFile f(file);
-                QVERIFY(f.open(QIODevice::WriteOnly));
-                f.write(content);
-            }
-            QCOMPARE(TIniFile::isDamaged(file), damaged);
-            // Read as it stands, a damaged file gives the defaults.
-            if (damaged) {
-                QCOMPARE(TIniFile(file).readInteger(u"VerInfo"_s, u"Ver"_s, -1), -1);
-                QCOMPARE(TIniFile(file).sections(), QStringList());
-            }
 
-            const QString message = SettingsCheck::setAsideDamaged();
-            const QString aside = folder.file(u"Damaged/"_s + QFileInfo(name).completeBaseName() +
-                                              u"_260302_080000."_s + QFileInfo(name).suffix());
-            if (damaged) {
-                QVERIFY2(message.startsWith(u"설정 파일이 손상되어 기본값으로 시작합니다."_s),
-                         qPrintable(message));
-                QVERIFY2(message.contains(name + u" → "_s + aside), qPrintable(message));
-                QVERIFY(!QFile::exists(file));
-                QFile kept(aside);
-                QVERIFY(kept.open(QIODevice::ReadOnly));
-                QVERIFY(kept.readAll() == content);
-                QCOMPARE(SettingsCheck::setAsideDamaged(), QString()); // said once
-            } else {
-                QCOMPARE(message, QString());
-                QVERIFY(QFile::exists(file));
-            }
+        // The start goes on from defaults: the data folder beside the program.
+        const auto r = Startup::prepareDataFolder();
+        QVERIFY2(r.ok, qPrintable(r.message));
+        QCOMPARE(DataPath, folder.dataPath());
+        QCOMPARE(TIniFile(folder.file(u"Drivana.ini"_s)).readInteger(u"VerInfo"_s, u"Ver"_s), 130);
+    }
+};
 
-            // The start goes on from defaults: the data folder beside the program.
-            const auto r = Startup::prepareDataFolder();
-            QVERIFY2(r.ok, qPrintable(r.message));
-            QCOMPARE(DataPath, folder.dataPath());
-            QCOMPARE(TIniFile(folder.file(u"Drivana.ini"_s)).readInteger(u"VerInfo"_s, u"Ver"_s), 130);
-        }
-    };
-
-    QTEST_GUILESS_MAIN(TestStartup)
+QTEST_GUILESS_MAIN(TestStartup)
 #include "tst_startup.moc"
