@@ -327,6 +327,19 @@ void TFrmGoInput::btnOkClick()
                                           m.field(u"StartDate"_s).asString(),
                                           m.field(u"EndDate"_s).asString()));
         MemberRecord::postWithName(*Dm);
+    } catch (const ChangedElsewhereError& e) {
+        // Another desk saved this member first: its values show here to be edited again; a member it
+        // removed closes the screen.
+        const QString gono = m_edGono->text();
+        Dialogs::message(e.message());
+        TTable& m = *Dm->DbGomast;
+        if (m.recNo() < 0 || m.field(u"Gono"_s).asString() != gono) {
+            reject();
+            return;
+        }
+        m.edit();
+        loadFields();
+        return;
     } catch (const EngineError& e) {
         Dialogs::message(e.message());
         return;
