@@ -21,6 +21,11 @@ as_owner() {
 case "$cmd" in
 start)
   [ -x "$bin/initdb" ] || { echo "postgresql-15 is not installed" >&2; exit 1; }
+  # A cluster left running in the folder by an interrupted run goes first: removed under it, it would
+  # take the new cluster's socket with it when it notices.
+  if [ -f "$dir/data/postmaster.pid" ]; then
+    as_owner "$bin/pg_ctl" -D "$dir/data" -m immediate -w stop >/dev/null 2>&1 || true
+  fi
   rm -rf "$dir"
   mkdir -p "$dir"
   password=$(head -c 18 /dev/urandom | base64 | tr -d '/+=')
