@@ -13,11 +13,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString g_iniFile;
-
 QString iniFile()
 {
-    return g_iniFile.isEmpty() ? ProgramFolder::file(u"Install.ini"_s) : g_iniFile;
+    return ProgramFolder::file(u"Install.ini"_s);
 }
 
 constexpr QStringView Section = u"Database";
@@ -97,11 +95,6 @@ QString failureMessage(const ServerConnection::Settings& s, const QString& reaso
 }
 
 } // namespace
-
-void ServerConnection::setIniFile(const QString& file)
-{
-    g_iniFile = file;
-}
 
 bool ServerConnection::configured()
 {

@@ -43,7 +43,4 @@ Settings settings();
 // there, a password file others can read.
 void open(QSqlDatabase& db, const Settings& s);
 
-// Test set-up: another Install.ini to read; empty: the program folder's own.
-void setIniFile(const QString& file);
-
 } // namespace ServerConnection
