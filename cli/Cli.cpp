@@ -232,10 +232,8 @@ int backupCommand(const Args& a)
     if (!dm)
         return Failed;
     // The tables stay open meanwhile: the database goes in as a consistent snapshot, as desks keep working.
-    BackupJob job = a.positional.isEmpty() ? DataSafetyHooks::BackupJobFor(*dm)
-                                           : BackupJob(DataPath, QDir(a.positional.first()).absolutePath());
-    job.setDatabaseName(TDatabase::fileName());
-    job.setSnapshot(DataSafetyHooks::SnapshotFor(*dm));
+    BackupJob job = DataSafetyHooks::BackupJobFor(
+        *dm, a.positional.isEmpty() ? QString() : QDir(a.positional.first()).absolutePath());
     TerminalProgress bar;
     job.setObserver(progressObserver(bar));
     const BackupResult r = job.run();
@@ -266,8 +264,7 @@ int restoreCommand(const Args& a)
     std::unique_ptr<TDm> dm = openData();
     if (!dm)
         return Failed;
-    RestoreJob job(DataPath, archive, DataSafetyHooks::HooksFor(*dm));
-    job.setDatabaseName(TDatabase::fileName());
+    RestoreJob job = DataSafetyHooks::RestoreJobFor(*dm, archive);
     TerminalProgress bar;
     job.setObserver(progressObserver(bar));
     const RestoreResult r = job.run();
