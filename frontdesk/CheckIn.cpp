@@ -1,6 +1,7 @@
 #include "CheckIn.h"
 
 #include "Clock.h"
+#include "Conflict.h"
 #include "Database.h"
 #include "Dialogs.h"
 #include "Dm.h"
@@ -108,28 +109,31 @@ void lockerNotices(TDm& dm, const Member& m, const QString& today, CheckIn::Outc
     notice(m.racaNo2, u"Raca2"_s, u"클럽라카"_s, out.line3, out.line3Red);
 }
 
-// The visit row and the member's counters, together or not at all.
+// The visit row and the member's counters, together or not at all; written again whole when the server
+// breaks the transaction off for another desk's sake.
 void writeVisit(TDm& dm, const Member& m, const QDateTime& now, bool coupon)
 {
-    TTable& visit = *dm.DbVisit;
-    TTable& member = *dm.DbGomast;
-    TTransaction tx(dm.Database);
-    visit.append();
-    visit.field(u"Gono"_s).setAsString(m.gono);
-    visit.field(u"Name"_s).setAsString(m.name);
-    visit.field(u"Incount"_s).setAsFloat(1);
-    visit.field(u"InDate"_s).setAsString(DateText(now.date()));
-    visit.field(u"InMonth"_s).setAsString(now.date().toString(u"yyyy-MM"_s));
-    visit.field(u"InTime"_s).setAsString(now.time().toString(u"hh:mm:ss"_s));
-    visit.field(u"InWeek"_s).setAsString(WeekdayLetter(now.date()));
-    visit.post();
-    member.edit();
-    member.field(u"Incount"_s).setAsFloat(member.field(u"Incount"_s).asFloat() + 1);
-    if (coupon)
-        member.field(u"Jancount"_s).setAsFloat(member.field(u"Jancount"_s).asFloat() - 1);
-    member.field(u"LastDate"_s).setAsString(DateText(now.date()));
-    member.post();
-    tx.commit();
+    RetryOnConflict(dm.Database, [&] {
+        TTable& visit = *dm.DbVisit;
+        TTable& member = *dm.DbGomast;
+        TTransaction tx(dm.Database);
+        visit.append();
+        visit.field(u"Gono"_s).setAsString(m.gono);
+        visit.field(u"Name"_s).setAsString(m.name);
+        visit.field(u"Incount"_s).setAsFloat(1);
+        visit.field(u"InDate"_s).setAsString(DateText(now.date()));
+        visit.field(u"InMonth"_s).setAsString(now.date().toString(u"yyyy-MM"_s));
+        visit.field(u"InTime"_s).setAsString(now.time().toString(u"hh:mm:ss"_s));
+        visit.field(u"InWeek"_s).setAsString(WeekdayLetter(now.date()));
+        visit.post();
+        member.edit();
+        member.field(u"Incount"_s).setAsFloat(member.field(u"Incount"_s).asFloat() + 1);
+        if (coupon)
+            member.field(u"Jancount"_s).setAsFloat(member.field(u"Jancount"_s).asFloat() - 1);
+        member.field(u"LastDate"_s).setAsString(DateText(now.date()));
+        member.post();
+        tx.commit();
+    });
 }
 
 } // namespace

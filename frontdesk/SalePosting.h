@@ -1,22 +1,37 @@
 #pragma once
 
+#include "Conflict.h"
 #include "Dm.h"
+#include "PendingRow.h"
 
 #include <QString>
 
 #include <initializer_list>
+#include <vector>
 
 // A member's sale, payment or locker change and its effect on the member land together or not at all.
 namespace SalePosting {
 
 // Runs `work` in one transaction; on failure the tables named stop editing, everything is as it was, and
-// the error goes on to the caller.
+// the error goes on to the caller. When the server breaks the transaction off for another desk's sake, the
+// rows the tables were editing are put back as the screen left them and the work runs again.
 template <typename Work> void together(TDm& dm, std::initializer_list<TTable*> editing, Work work)
 {
-    TTransaction tx(dm.Database);
+    std::vector<PendingRow> pending;
+    for (TTable* t : editing)
+        pending.emplace_back(*t);
     try {
-        work();
-        tx.commit();
+        RetryOnConflict(
+            dm.Database,
+            [&] {
+                TTransaction tx(dm.Database);
+                work();
+                tx.commit();
+            },
+            [&] {
+                for (PendingRow& row : pending)
+                    row.restore();
+            });
     } catch (...) {
         for (TTable* t : editing)
             t->cancel();

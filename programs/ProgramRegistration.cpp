@@ -1,5 +1,6 @@
 #include "ProgramRegistration.h"
 
+#include "Conflict.h"
 #include "DisplayFormat.h"
 #include "Dm.h"
 #include "EngineError.h"
@@ -114,38 +115,51 @@ QString ProgramRegistration::confirm(TDm& dm, const Input& in, Amounts old, cons
     TTable* reg = dm.DbRegistry;
     TTable* members = dm.DbGomast;
     PendingRow pending(*reg);
-    try {
-        TTransaction tx(dm.Database);
-        reg->field(u"GDate"_s).setAsString(in.gDate);
-        reg->field(u"GMonth"_s).setAsString(in.gDate.left(7));
-        reg->field(u"StartDate"_s).setAsString(in.startDate);
-        reg->field(u"EndDate"_s).setAsString(in.endDate);
-        reg->field(u"StartTime"_s).setAsString(in.startTime);
-        reg->field(u"EndTime"_s).setAsString(in.endTime);
-        reg->field(u"Outpay"_s).setAsFloat(*outPay);
-        reg->field(u"InPay"_s).setAsFloat(*inPay);
-        reg->field(u"MiPay"_s).setAsFloat(*miPay);
-        reg->field(u"PayGubun"_s).setAsString(in.payGubun);
-        reg->field(u"DamdangName"_s).setAsString(in.damdangName);
-        reg->post();
-
-        // The member as the file holds it now: another screen may have changed its totals meanwhile.
-        members->refreshRow();
-        members->edit();
-        const Span span = runningSpan(dm.Database, members->field(u"Gono"_s).asString(), DateText(today));
-        members->field(u"StartDate"_s).setAsString(span.startDate);
-        members->field(u"EndDate"_s).setAsString(span.endDate);
-        members->field(u"StartTime"_s).setAsString(span.startTime);
-        members->field(u"EndTime"_s).setAsString(span.endTime);
-        members->field(u"Status"_s)
-            .setAsString(MemberStatus::of(MemberKinds::Period, 0, span.startDate, span.endDate, today));
-        members->field(u"OutPay"_s).setAsFloat(members->field(u"OutPay"_s).asFloat() + *outPay - old.outPay);
-        members->field(u"MiPay"_s).setAsFloat(members->field(u"MiPay"_s).asFloat() + *miPay - old.miPay);
-        members->post();
-        tx.commit();
-    } catch (const EngineError& e) {
+    const auto putBack = [&] {
         members->cancel();
         pending.restore();
+    };
+    try {
+        // Made again whole when the server breaks the transaction off for another desk's sake.
+        RetryOnConflict(
+            dm.Database,
+            [&] {
+                TTransaction tx(dm.Database);
+                reg->field(u"GDate"_s).setAsString(in.gDate);
+                reg->field(u"GMonth"_s).setAsString(in.gDate.left(7));
+                reg->field(u"StartDate"_s).setAsString(in.startDate);
+                reg->field(u"EndDate"_s).setAsString(in.endDate);
+                reg->field(u"StartTime"_s).setAsString(in.startTime);
+                reg->field(u"EndTime"_s).setAsString(in.endTime);
+                reg->field(u"Outpay"_s).setAsFloat(*outPay);
+                reg->field(u"InPay"_s).setAsFloat(*inPay);
+                reg->field(u"MiPay"_s).setAsFloat(*miPay);
+                reg->field(u"PayGubun"_s).setAsString(in.payGubun);
+                reg->field(u"DamdangName"_s).setAsString(in.damdangName);
+                reg->post();
+
+                // The member as the file holds it now: another screen may have changed its totals meanwhile.
+                members->refreshRow();
+                members->edit();
+                const Span span =
+                    runningSpan(dm.Database, members->field(u"Gono"_s).asString(), DateText(today));
+                members->field(u"StartDate"_s).setAsString(span.startDate);
+                members->field(u"EndDate"_s).setAsString(span.endDate);
+                members->field(u"StartTime"_s).setAsString(span.startTime);
+                members->field(u"EndTime"_s).setAsString(span.endTime);
+                members->field(u"Status"_s)
+                    .setAsString(
+                        MemberStatus::of(MemberKinds::Period, 0, span.startDate, span.endDate, today));
+                members->field(u"OutPay"_s)
+                    .setAsFloat(members->field(u"OutPay"_s).asFloat() + *outPay - old.outPay);
+                members->field(u"MiPay"_s)
+                    .setAsFloat(members->field(u"MiPay"_s).asFloat() + *miPay - old.miPay);
+                members->post();
+                tx.commit();
+            },
+            putBack);
+    } catch (const EngineError& e) {
+        putBack();
         return e.message();
     }
     return {};

@@ -1,5 +1,6 @@
 #include "Query.h"
 
+#include "Conflict.h"
 #include "Database.h"
 #include "EngineError.h"
 #include "ResidentSeal.h"
@@ -213,7 +214,7 @@ void TQuery::prepareAndRun(QSqlQuery& q, const QString& sql, const QVariantList&
     for (int k = 0; k < extra.size(); ++k)
         q.bindValue(int(m_translated.parameters.size()) + k, extra[k]);
     if (!q.exec())
-        throw EngineError(SqlErrorText(q.lastError()));
+        ThrowSqlError(q.lastError());
 }
 
 void TQuery::readFields()

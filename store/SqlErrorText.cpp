@@ -1,5 +1,7 @@
 #include "SqlErrorText.h"
 
+#include "Conflict.h"
+
 #include <QSqlError>
 
 using namespace Qt::StringLiterals;
@@ -11,6 +13,9 @@ constexpr int SqliteIoError = 10;
 constexpr int SqliteFull = 13;
 // The server's state of a full disk.
 constexpr QStringView DiskFullState = u"53100";
+// The server's states of a transaction broken off for another's sake: serialization failure, deadlock.
+constexpr QStringView SerializationState = u"40001";
+constexpr QStringView DeadlockState = u"40P01";
 
 } // namespace
 
@@ -40,4 +45,12 @@ QString SqlErrorText(const QSqlError& error)
     if (ok && (primary == SqliteIoError || primary == SqliteFull))
         return DiskWriteFailedText(text);
     return text;
+}
+
+void ThrowSqlError(const QSqlError& error)
+{
+    const QString code = error.nativeErrorCode();
+    if (code == SerializationState || code == DeadlockState)
+        throw ConflictError(SqlErrorText(error));
+    throw EngineError(SqlErrorText(error));
 }

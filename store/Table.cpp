@@ -1,6 +1,7 @@
 #include "Table.h"
 
 #include "AuditTrail.h"
+#include "Conflict.h"
 #include "Cp949.h"
 #include "Database.h"
 #include "DisplayFormat.h"
@@ -195,9 +196,9 @@ QSqlQuery& TTable::execCached(const QString& sql, const QVariantList& values)
     for (int i = 0; i < values.size(); ++i)
         q.bindValue(i, values[i]);
     if (!q.exec()) {
-        const QString error = SqlErrorText(q.lastError());
+        const QSqlError error = q.lastError();
         q.finish();
-        throw EngineError(error);
+        ThrowSqlError(error);
     }
     return q;
 }

@@ -420,6 +420,23 @@ private Q_SLOTS:
         QCOMPARE(f->memberRow(u"000060"_s), (QVariantList{2.0, 2.0, u"2024-05-15"_s}));
     }
 
+    // The server breaks the check-in off once for another desk's sake, after the visit row was written:
+    // it is made again whole and counts once.
+    void brokenOffByTheServerIsMadeAgain()
+    {
+        if (!f->dm->Database.isServer())
+            QSKIP("the server breaks transactions off");
+        f->member(u"000060"_s, u"한결"_s, u"쿠폰회원"_s,
+                  {{u"Jancount"_s, 3}, {u"Incount"_s, 1}, {u"LastDate"_s, u"2024-05-01"_s}});
+        f->reload();
+        QVERIFY(f->go(u"000060"_s));
+        breakOffOnce(f->dm->Database, u"break_once"_s, u"GoMast"_s, u"UPDATE"_s);
+        QVERIFY(CheckIn::coupon(*f->dm).accepted);
+        QCOMPARE(f->visits(u"000060"_s), 1);
+        QCOMPARE(f->memberRow(u"000060"_s), (QVariantList{2.0, 2.0, u"2024-05-15"_s}));
+        QCOMPARE(f->dm->DbGomast->field(u"Gono"_s).asString(), u"000060"_s);
+    }
+
     // A full disk: the check-in says so in Korean, writes nothing, and the next one after goes through.
     void diskFullLeavesNothingAndWorksAfter()
     {

@@ -2,6 +2,7 @@
 #include "JoinedRow.h"
 #include "MemberDeletion.h"
 #include "Payment.h"
+#include "RefuseTrigger.h"
 #include "SalesFixture.h"
 #include "TestServer.h"
 
@@ -219,6 +220,22 @@ private Q_SLOTS:
         QCOMPARE(f->dm->DbGomast->state(), TDataSet::State::Browse);
         QCOMPARE(f->dm->DbInout->recordCount(), 0);
         QCOMPARE(f->dm->DbGomast->field(u"MiPay"_s).asFloat(), 2000.0);
+    }
+
+    // The server breaks the sale off once for another desk's sake, after its row was written: the row the
+    // operator typed is put back, the sale made again, and it counts once.
+    void brokenOffByTheServerIsMadeAgain()
+    {
+        if (!f->dm->Database.isServer())
+            QSKIP("the server breaks transactions off");
+        breakOffOnce(f->dm->Database, u"break_once"_s, u"GoMast"_s, u"UPDATE"_s);
+        sell({u"2024-05-15"_s, u"장갑"_s, u"3,000"_s, u"2"_s, u"6,000"_s, u"5,000"_s, u"1,000"_s,
+              u"신용카드"_s});
+        QCOMPARE(f->count(u"Inout"_s), 1);
+        QCOMPARE(row(u"OutPay || '|' || InPay || '|' || MiPay || '|' || PayGubun"_s, u"매출"_s),
+                 u"6000.0|5000.0|1000.0|신용카드"_s);
+        QCOMPARE(member(u"OutPay"_s), 16000.0);
+        QCOMPARE(member(u"MiPay"_s), 3000.0);
     }
 
     void deletingSaleAndPaymentRestoresTheMember()

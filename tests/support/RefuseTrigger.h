@@ -27,3 +27,17 @@ inline void allowWrites(TDatabase& db, const QString& name, const QString& table
     db.exec(db.isServer() ? QStringLiteral("DROP TRIGGER %1 ON %2").arg(name, table)
                           : QStringLiteral("DROP TRIGGER %1").arg(name));
 }
+
+// The server breaks the first write of one kind to a table off as it would for another desk's sake (a
+// serialization failure); every later write goes through. Server only.
+inline void breakOffOnce(TDatabase& db, const QString& name, const QString& table, const QString& event)
+{
+    db.exec(QStringLiteral("CREATE SEQUENCE %1_seq").arg(name));
+    db.exec(QStringLiteral("CREATE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                           "IF nextval('%1_seq') = 1 THEN RAISE EXCEPTION 'could not serialize access' "
+                           "USING ERRCODE = 'serialization_failure'; END IF; "
+                           "IF TG_OP = 'DELETE' THEN RETURN OLD; END IF; RETURN NEW; END $$")
+                .arg(name));
+    db.exec(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 FOR EACH ROW EXECUTE FUNCTION %1()")
+                .arg(name, event, table));
+}
