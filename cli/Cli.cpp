@@ -209,7 +209,7 @@ if (report.hasUnreadable() && !a.has(u"--force"_s)) {
     err(u"읽을 수 없는 테이블이 있어 자료를 바꾸지 않았습니다. 그래도 바꾸려면 --force 를 붙이십시오."_s);
     return Refused;
 }
-const OldDataImport::Placed placed = import.place(DataSafetyHooks::HooksFor(*dm));
+const OldDataImport::Placed placed = import.place(DataSafetyHooks::ImportHooksFor(*dm));
 if (!placed.safetyArchive.isEmpty())
     out(u"바꾸기 전 자료 : %1"_s.arg(QDir::toNativeSeparators(placed.safetyArchive)));
 if (!placed.ok) {

@@ -112,6 +112,40 @@ BackupJob BackupJobFor(TDm& dm, const QString& folder)
     return job;
 }
 
+namespace {
+
+// Runs a step of the server's work; false with its message when it throws.
+template <typename Step> bool attempt(QString* error, const Step& step)
+{
+    try {
+        step();
+        return true;
+    } catch (const EngineError& e) {
+        if (error)
+            *error = e.message();
+        return false;
+    }
+}
+
+} // namespace
+
+RestoreHooks ImportHooksFor(TDm& dm)
+{
+    RestoreHooks hooks = HooksFor(dm);
+    if (!dm.Database.isServer())
+        return hooks;
+    hooks.ready = [&dm](QString* error) {
+        return attempt(error, [&] { ServerBackup::checkNoOtherDesk(dm.Database); });
+    };
+    hooks.verify = [&dm](const QString& staged, QString* error) {
+        return TDatabase::checkFile(staged, error) &&
+               attempt(error, [&] { ServerBackup::replaceTables(dm.Database, staged); });
+    };
+    // The rows are in the server's tables already; closing and opening them again shows them.
+    hooks.switchDatabase = [](QString*) { return true; };
+    return hooks;
+}
+
 RestoreJob RestoreJobFor(TDm& dm, const QString& archive)
 {
     RestoreHooks hooks = HooksFor(dm);
@@ -122,26 +156,16 @@ RestoreJob RestoreJobFor(TDm& dm, const QString& archive)
     }
     // One restore of the server's database from the first question to the switch.
     auto server = std::make_shared<std::unique_ptr<ServerBackup::Restore>>();
-    auto attempt = [](QString* error, const auto& step) {
-        try {
-            step();
-            return true;
-        } catch (const EngineError& e) {
-            if (error)
-                *error = e.message();
-            return false;
-        }
-    };
-    hooks.ready = [&dm, server, attempt](QString* error) {
+    hooks.ready = [&dm, server](QString* error) {
         return attempt(error, [&] {
             *server = std::make_unique<ServerBackup::Restore>(dm.Database);
             (*server)->checkReady();
         });
     };
-    hooks.verify = [server, attempt](const QString& dump, QString* error) {
+    hooks.verify = [server](const QString& dump, QString* error) {
         return attempt(error, [&] { (*server)->load(dump); });
     };
-    hooks.switchDatabase = [server, attempt](QString* error) {
+    hooks.switchDatabase = [server](QString* error) {
         return attempt(error, [&] { (*server)->switchIn(); });
     };
     RestoreJob job(DataPath, archive, hooks);

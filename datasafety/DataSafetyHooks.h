@@ -32,6 +32,10 @@ bool ConfirmBackupFolder(TDm& dm);
 // dump in place of the database file.
 BackupJob BackupJobFor(TDm& dm, const QString& folder = {});
 
+// What an import of an older installation needs to put its staged database in place: HooksFor(dm); on a
+// server, the staged rows are copied into the server's tables (refused while another desk is connected).
+RestoreHooks ImportHooksFor(TDm& dm);
+
 // A restore of an archive into DataPath with HooksFor(dm); on a server, the archive's dump is loaded
 // beside the live database and switched in (refused while another desk is connected).
 RestoreJob RestoreJobFor(TDm& dm, const QString& archive);

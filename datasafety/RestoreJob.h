@@ -35,8 +35,8 @@ struct RestoreHooks
     std::function<void(const QString& archive, int fileCount, const QString& safetyArchive)> restored;
     // When the tables live on a server rather than in a file of the data folder, both are set: whether a
     // restore can go on now (asked before anything else), and, once the tables are closed, the database
-    // that `verify` loaded put in place of the live one. The archive's database entry stays out of the
-    // data folder then.
+    // that `verify` loaded into the server put in place of the live one. The archive's database entry
+    // stays out of the data folder then.
     std::function<bool(QString* error)> ready;
     std::function<bool(QString* error)> switchDatabase;
 };

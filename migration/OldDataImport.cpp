@@ -14,6 +14,7 @@
 #include "ProgramFolder.h"
 #include "Schema.h"
 #include "SchemaSetup.h"
+#include "ServerBackup.h"
 #include "StagedSwap.h"
 #include "Table.h"
 
@@ -268,8 +269,9 @@ const ImportReport& OldDataImport::stage()
     m_report.outcome = ImportReport::Outcome::Staged;
     try {
         {
+            // Always a file of its own, also on a desk whose tables are on a server.
             TDatabase db;
-            db.open(m_staging->path());
+            db.openLocal(m_staging->path());
             SchemaSetup::createMissing(db);
             importTables(db);
             db.close();
@@ -488,10 +490,20 @@ OldDataImport::Placed OldDataImport::place(const RestoreHooks& hooks)
     const QDir staging(m_staging->path());
     const QString dataFolder = QDir::cleanPath(QDir(m_dataFolder).absolutePath());
 
-    if (QFileInfo::exists(QDir(dataFolder).filePath(TDatabase::fileName()))) {
+    // On a server the staged rows go into the server's tables; nothing goes into the data folder.
+    const bool server = bool(hooks.switchDatabase);
+    if (server && hooks.ready) {
+        if (QString why; !hooks.ready(&why)) {
+            placed.message =
+                u"지금은 자료를 바꿀 수 없습니다. 기존 자료는 그대로 두었습니다.\r\r%1"_s.arg(why);
+            return placed;
+        }
+    }
+    if (server || QFileInfo::exists(QDir(dataFolder).filePath(TDatabase::fileName()))) {
         BackupJob safety(dataFolder, BackupJob::safetyFolder());
         safety.setArchivePrefix(u"Auto_"_s);
-        safety.setDatabaseName(TDatabase::fileName());
+        safety.setDatabaseName(server ? ServerBackup::entryName() : TDatabase::fileName());
+        safety.setDatabaseOutsideFolder(server);
         safety.setSnapshot(hooks.snapshot);
         const BackupResult made = safety.run();
         if (!made.done()) {
@@ -501,9 +513,19 @@ OldDataImport::Placed OldDataImport::place(const RestoreHooks& hooks)
         placed.safetyArchive = made.archivePath;
     }
 
+    const QString stagedDatabase = staging.filePath(TDatabase::fileName());
+    QList<StagedSwap::File> files;
+    if (server) {
+        if (QString why; !hooks.verify || !hooks.verify(stagedDatabase, &why)) {
+            placed.message =
+                u"가져온 자료를 서버에 넣지 못했습니다. 기존 자료는 그대로 두었습니다.\r\r%1"_s.arg(why);
+            return placed;
+        }
+    } else {
+        files.append({TDatabase::fileName(), stagedDatabase, true});
+    }
     const StagedSwap::Result swapped =
-        StagedSwap::run(dataFolder, staging.filePath(u".replaced"_s),
-                        {{TDatabase::fileName(), staging.filePath(TDatabase::fileName()), true}}, hooks);
+        StagedSwap::run(dataFolder, staging.filePath(u".replaced"_s), files, hooks);
     switch (swapped.outcome) {
     case StagedSwap::Result::Outcome::Moved:
         break;

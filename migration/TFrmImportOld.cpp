@@ -142,7 +142,7 @@ OldDataImport::Placed placed;
     TBusyGuard busy(m_busy, {btnFolder, btnImport, btnCancel});
     lblStatus->setText(u"자료 폴더를 바꾸는 중입니다.  잠시만 기다려 주세요."_s);
     m_busy.repaint(true);
-    placed = import.place(DataSafetyHooks::HooksFor(*Dm));
+    placed = import.place(DataSafetyHooks::ImportHooksFor(*Dm));
     lblStatus->clear();
 }
 if (!placed.ok) {

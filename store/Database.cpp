@@ -1,6 +1,7 @@
 #include "Database.h"
 
 #include "AuditTrail.h"
+#include "Conflict.h"
 #include "DataSet.h"
 #include "Engine.h"
 #include "EngineError.h"
@@ -138,6 +139,13 @@ void TDatabase::open(const QString& dataPath)
         openFile(databaseFile());
 }
 
+void TDatabase::openLocal(const QString& dataPath)
+{
+    close();
+    m_dataPath = QDir::cleanPath(dataPath);
+    openFile(databaseFile());
+}
+
 void TDatabase::openFile(const QString& file)
 {
     m_dialect = &SqlDialect::sqlite();
@@ -260,14 +268,14 @@ void TDatabase::exec(const QString& sql, const QVariantList& values)
     // The server prepares only reads and writes of rows: a statement of the schema runs as it is.
     if (values.isEmpty()) {
         if (!q.exec(sql))
-            throw EngineError(errorText(q.lastError()));
+            ThrowSqlError(q.lastError());
         return;
     }
     if (!q.prepare(sql))
-        throw EngineError(errorText(q.lastError()));
+        ThrowSqlError(q.lastError());
     bindAll(q, values);
     if (!q.exec())
-        throw EngineError(errorText(q.lastError()));
+        ThrowSqlError(q.lastError());
 }
 
 QVariant TDatabase::scalar(const QString& sql, const QVariantList& values)
@@ -277,7 +285,7 @@ QVariant TDatabase::scalar(const QString& sql, const QVariantList& values)
         // the latter gain nothing from it.
         QSqlQuery q(connection());
         if (!q.exec(sql))
-            throw EngineError(errorText(q.lastError()));
+            ThrowSqlError(q.lastError());
         return q.next() ? q.value(0) : QVariant();
     }
     // Look-ups such as "is this member number in use" run again and again: their statements are kept
@@ -289,15 +297,15 @@ QVariant TDatabase::scalar(const QString& sql, const QVariantList& values)
         auto q = std::make_unique<QSqlQuery>(connection());
         q->setForwardOnly(m_dialect->forwardOnlyReads());
         if (!q->prepare(sql))
-            throw EngineError(errorText(q->lastError()));
+            ThrowSqlError(q->lastError());
         it = m_scalars.emplace(sql, std::move(q)).first;
     }
     QSqlQuery& q = *it->second;
     bindAll(q, values);
     if (!q.exec()) {
-        const QString error = errorText(q.lastError());
+        const QSqlError error = q.lastError();
         q.finish();
-        throw EngineError(error);
+        ThrowSqlError(error);
     }
     const QVariant value = q.next() ? q.value(0) : QVariant();
     q.finish();
@@ -359,7 +367,7 @@ void TDatabase::commit()
     --m_depth;
 }
 
-void TDatabase::undo()
+void TDatabase::rollbackQuietly()
 {
     Q_ASSERT(m_depth > 0);
     --m_depth;
@@ -375,14 +383,9 @@ void TDatabase::undo()
     }
 }
 
-void TDatabase::rollbackQuietly()
-{
-    undo();
-}
-
 void TDatabase::rollback()
 {
-    undo();
+    rollbackQuietly();
     Q_EMIT rolledBack();
     for (TDataSet* ds : std::as_const(m_dataSets)) {
         if (ds->active())

@@ -39,6 +39,8 @@ public:
     // Opens (creating when missing) the database of a data folder. Throws EngineError naming the file when
     // it is not a database this engine can open; nothing in the folder is changed then.
     void open(const QString& dataPath);
+    // Opens the SQLite file of a folder whatever Install.ini names: a folder an import stages its tables in.
+    void openLocal(const QString& dataPath);
     void close();
     bool isOpen() const;
     QString dataPath() const { return m_dataPath; }
@@ -75,7 +77,8 @@ public:
     void renameField(const QString& table, const QString& from, const QString& to);
     void packTable(const QString& table);
 
-    // A consistent copy of the live database into `file`, which must not exist.
+    // A consistent copy of the live database into `file`, which must not exist: a copy of the SQLite file,
+    // or on the server its dump (pg_dump's custom format).
     void snapshotTo(const QString& file);
     // Whether a database file apart from the live one is one this program can work on: it opens read-only,
     // passes the integrity check and holds every table of the schema with every field. False with the
@@ -99,7 +102,6 @@ Q_SIGNALS:
 private:
     void openFile(const QString& file);
     void openServer();
-    void undo(); // the rollback statement of the current level
     void listenForChanges();
 
     QString m_connectionName;

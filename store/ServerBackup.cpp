@@ -1,7 +1,11 @@
 #include "ServerBackup.h"
 
+#include "AuditTrail.h"
+#include "Conflict.h"
 #include "Database.h"
+#include "Engine.h"
 #include "EngineError.h"
+#include "Schema.h"
 #include "SchemaCheck.h"
 #include "ServerConnection.h"
 #include "SqlErrorText.h"
@@ -16,6 +20,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUuid>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -197,6 +203,26 @@ private:
     QString m_name;
 };
 
+// A value of a database file of one desk as the server's column of the field takes it.
+QVariant serverValue(const FieldDef& f, const QVariant& v)
+{
+    if (v.isNull())
+        return v;
+    switch (f.type) {
+    case FieldType::Boolean:
+        return v.toBool();
+    case FieldType::Float:
+        return v.toDouble();
+    case FieldType::Integer:
+    case FieldType::AutoInc:
+        return v.toLongLong();
+    case FieldType::String:
+    case FieldType::Memo:
+        return v.toString();
+    }
+    return v;
+}
+
 QString switchFailed(const QString& why)
 {
     return u"서버의 데이터베이스를 복구한 자료로 바꾸지 못했습니다. 기존 자료는 그대로 두었습니다.\n"_s + why;
@@ -248,17 +274,95 @@ ServerBackup::Restore::~Restore()
     }
 }
 
-void ServerBackup::Restore::checkReady()
+void ServerBackup::checkNoOtherDesk(TDatabase& db)
 {
-    TDatabase& db = d->db;
     const int others = db.scalar(u"SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() "
                                  u"AND pid <> pg_backend_pid() AND backend_type = 'client backend'"_s)
                            .toInt();
     if (others > 0) {
         throw EngineError(
-            u"다른 자리 %1곳이 서버의 자료를 쓰고 있습니다. 다른 자리의 프로그램을 모두 닫은 뒤 다시 복구하세요."_s
+            u"다른 자리 %1곳이 서버의 자료를 쓰고 있습니다. 다른 자리의 프로그램을 모두 닫은 뒤 다시 하세요."_s
                 .arg(others));
     }
+}
+
+void ServerBackup::replaceTables(TDatabase& db, const QString& databaseFile)
+{
+    const QString sourceName = u"ServerImport-"_s + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    struct Remove
+    {
+        QString name;
+        ~Remove() { QSqlDatabase::removeDatabase(name); }
+    } remove{sourceName};
+    QSqlDatabase source = QSqlDatabase::addDatabase(Engine::driverName(), sourceName);
+    source.setDatabaseName(databaseFile);
+    source.setConnectOptions(u"QSQLITE_OPEN_READONLY"_s);
+    if (!source.open())
+        throw EngineError(SqlErrorText(source.lastError()));
+    const SqlDialect& dialect = db.dialect();
+    QSqlDatabase server = db.connection();
+
+    TTransaction tx(db);
+    for (const TableDef& table : Schema::tables()) {
+        const bool trail = table.name.compare(AuditTrail::TableName, Qt::CaseInsensitive) == 0;
+        QList<const FieldDef*> fields;
+        for (const FieldDef& f : table.fields) {
+            // The trail's entries are numbered after the server's own.
+            if (!(trail && f.type == FieldType::AutoInc))
+                fields << &f;
+        }
+        QStringList from, into;
+        for (const FieldDef* f : std::as_const(fields)) {
+            from << u'"' + f->name + u'"';
+            into << dialect.name(f->name);
+        }
+        if (!trail)
+            db.exec(u"DELETE FROM "_s + dialect.name(table.name));
+
+        QSqlQuery read(source);
+        read.setForwardOnly(true);
+        if (!read.exec(u"SELECT "_s + from.join(u", "_s) + u" FROM \""_s + table.name + u'"'))
+            ThrowSqlError(read.lastError());
+        // Many rows to a statement: one round trip to the server for each.
+        const int perStatement = std::max(1, 1000 / int(fields.size()));
+        const QString row = u'(' + QStringList(fields.size(), u"?"_s).join(u", "_s) + u')';
+        const QString head =
+            u"INSERT INTO "_s + dialect.name(table.name) + u" ("_s + into.join(u", "_s) + u") VALUES "_s;
+        QSqlQuery full(server);
+        if (!full.prepare(head + QStringList(perStatement, row).join(u", "_s)))
+            ThrowSqlError(full.lastError());
+        QVariantList values;
+        int rows = 0;
+        const auto flush = [&](QSqlQuery& q) {
+            for (int i = 0; i < values.size(); ++i)
+                q.bindValue(i, values[i]);
+            if (!q.exec())
+                ThrowSqlError(q.lastError());
+            values.clear();
+            rows = 0;
+        };
+        while (read.next()) {
+            for (int c = 0; c < fields.size(); ++c)
+                values << serverValue(*fields[c], read.value(c));
+            if (++rows == perStatement)
+                flush(full);
+        }
+        if (read.lastError().isValid())
+            ThrowSqlError(read.lastError());
+        if (rows > 0) {
+            QSqlQuery rest(server);
+            if (!rest.prepare(head + QStringList(rows, row).join(u", "_s)))
+                ThrowSqlError(rest.lastError());
+            flush(rest);
+        }
+    }
+    tx.commit();
+}
+
+void ServerBackup::Restore::checkReady()
+{
+    TDatabase& db = d->db;
+    checkNoOtherDesk(db);
     // A database is renamed by its owner, who may create databases.
     const bool allowed =
         db.scalar(

@@ -19,6 +19,15 @@ QString entryName();
 // A custom-format dump of the database `db` works on into `file`. Throws EngineError.
 void dump(TDatabase& db, const QString& file);
 
+// Throws EngineError when another desk is connected to the database `db` works on: work that replaces
+// every table must not pull the data from under a desk at work.
+void checkNoOtherDesk(TDatabase& db);
+
+// Every table of the server takes the rows of the same table of a database file of one desk (an import
+// staged as such a file), in one transaction: all of them or none. Row numbers come along as they are.
+// The audit trail is never emptied: the file's entries are added to the server's. Throws EngineError.
+void replaceTables(TDatabase& db, const QString& databaseFile);
+
 // Puts a dump in place of the live database: loaded into a new database beside it while the desk still
 // works, checked, and given the live database's name only once the desk has closed its connection. The
 // live database is dropped only after the new one has its name; until then a failure leaves it as it was.

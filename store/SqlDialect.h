@@ -21,7 +21,6 @@ public:
     static const SqlDialect& server();
     static const SqlDialect& forDriver(const QString& driverName);
 
-    Kind kind() const { return m_kind; }
     bool isServer() const { return m_kind == Kind::Server; }
 
     // A table, field or index name as it is written in a statement.

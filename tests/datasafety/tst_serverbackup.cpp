@@ -1,5 +1,6 @@
 #include "DataSafetyHooks.h"
 
+#include "Clock.h"
 #include "Dm.h"
 #include "ProgramFolder.h"
 #include "SafetyFixture.h"
@@ -92,6 +93,7 @@ private Q_SLOTS:
         // The safety archive holds the data as it was before the restore.
         QVERIFY(QFileInfo(r.safetyArchive).isFile());
         QVERIFY(entryNames(pythonInspect(r.safetyArchive)).contains(ServerBackup::entryName()));
+        Clock::setFixed(QDateTime(QDate(2025, 3, 4), QTime(9, 31))); // a safety archive of its own name
         const RestoreResult back = DataSafetyHooks::RestoreJobFor(*dm, r.safetyArchive).run();
         QVERIFY2(back.outcome == RestoreResult::Outcome::Restored, qPrintable(back.message));
         QCOMPARE(members(), (QStringList{u"000001:바뀐이름"_s, u"000002:이둘"_s, u"000003:박셋"_s}));
