@@ -13,6 +13,7 @@
 #include "MessageLibrary.h"
 #include "ProgramFolder.h"
 #include "RecipientModel.h"
+#include "SaveFileCommit.h"
 #include "SmsServices.h"
 #include "SmsText.h"
 #include "SuremPages.h"
@@ -602,13 +603,9 @@ bool TFrmSurem::saveList(const QString& typedName)
     if (!name.toLower().endsWith(u".txt"_s))
         name += u".txt"_s;
     QSaveFile f(name);
-    if (!f.open(QIODevice::WriteOnly)) {
-        Dialogs::message(f.errorString());
-        return false;
-    }
-    f.write(m_model->toText().toUtf8());
-    if (!f.commit()) {
-        Dialogs::message(f.errorString());
+    const QByteArray bytes = m_model->toText().toUtf8();
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !CommitWhole(f)) {
+        Dialogs::message(SaveFailedText(f));
         return false;
     }
     return true;

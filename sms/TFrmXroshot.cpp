@@ -674,10 +674,11 @@ void TFrmXroshot::openPage(int page)
 {
     if (m_edUserId->text().trimmed().isEmpty())
         return Dialogs::message(u"아이디를 입력하세요"_s);
-    const QString file =
-        XroshotPages::writeFormPage(XroshotPages::Page(page), m_edUserId->text().trimmed(), QDir::tempPath());
+    QString error;
+    const QString file = XroshotPages::writeFormPage(XroshotPages::Page(page), m_edUserId->text().trimmed(),
+                                                     QDir::tempPath(), &error);
     if (file.isEmpty())
-        return Dialogs::message(SuremPages::NoSiteText);
+        return Dialogs::message(error.isEmpty() ? SuremPages::NoSiteText : error);
     SuremPages::open(QUrl::fromLocalFile(file));
 }
 
