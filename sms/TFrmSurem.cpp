@@ -390,7 +390,7 @@ void TFrmSurem::themeChosen(int theme)
     try {
         MessageLibrary::list(*m_library, theme);
     } catch (const EngineError& e) {
-        Dialogs::message(e.message(), LibraryErrorTitle);
+        Dialogs::message(e.message(), LibraryErrorTitle, Dialogs::Kind::Error);
     }
 }
 
@@ -414,7 +414,7 @@ void TFrmSurem::btnSaveMessageClick()
     }
     const QString error = MessageLibrary::save(Dm->Database, theme, text);
     if (!error.isEmpty())
-        Dialogs::message(error, LibraryErrorTitle);
+        Dialogs::message(error, LibraryErrorTitle, Dialogs::Kind::Error);
     themeChosen(theme);
 }
 
@@ -427,7 +427,7 @@ void TFrmSurem::btnDeleteMessageClick()
     const int num = m_library->rowValue(row, m_library->fieldIndex(u"num"_s)).toInt();
     const QString error = MessageLibrary::remove(Dm->Database, num);
     if (!error.isEmpty())
-        Dialogs::message(error, LibraryErrorTitle);
+        Dialogs::message(error, LibraryErrorTitle, Dialogs::Kind::Error);
     themeChosen(m_cbTheme->currentIndex());
 }
 
