@@ -27,7 +27,8 @@ QString XroshotPages::writeFormPage(Page page, const QString& userId, const QStr
     if (target.isEmpty() || !target.isValid())
         return {};
     // Every value is escaped as HTML: a user ID cannot add fields or script to the page.
-    const auto field = [](const QString& name, const QString& value) {
+    // A QString, not the builder the sum would be: that would outlive the temporaries it refers to.
+    const auto field = [](const QString& name, const QString& value) -> QString {
         return u"<input type=\"hidden\" name=\""_s + name + u"\" value=\""_s + value.toHtmlEscaped() +
                u"\">\n"_s;
     };
