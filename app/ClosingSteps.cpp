@@ -3,6 +3,7 @@
 #include "Dm.h"
 #include "Helpers.h"
 #include "IniFile.h"
+#include "ServerConnection.h"
 
 #include <QFile>
 
@@ -35,8 +36,8 @@ bool ClosingSteps::backupDue(const QString& backupDate, double backupChk, const 
 
 bool ClosingSteps::takeAutoBackupTurn(TDm& dm, const QDate& today)
 {
-    // Data on the server is backed up on the server (pg_dump), not by whichever desk closes first.
-    if (dm.Database.isServer())
+    // Desks sharing the server's data share its backup date too: only the desk named for it takes its turn.
+    if (dm.Database.isServer() && !ServerConnection::backsUpAtExit())
         return false;
     TTable& setup = *dm.DbSetUp;
     if (!setup.active() || setup.isEmpty())

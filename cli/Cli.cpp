@@ -37,6 +37,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -245,10 +246,8 @@ int backupCommand(const Args& a)
     if (!dm)
         return Failed;
     // The tables stay open meanwhile: the database goes in as a consistent snapshot, as desks keep working.
-    BackupJob job = a.positional.isEmpty() ? DataSafetyHooks::BackupJobFor(*dm)
-                                           : BackupJob(DataPath, QDir(a.positional.first()).absolutePath());
-    job.setDatabaseName(TDatabase::fileName());
-    job.setSnapshot(DataSafetyHooks::SnapshotFor(*dm));
+    BackupJob job = DataSafetyHooks::BackupJobFor(
+        *dm, a.positional.isEmpty() ? QString() : QDir(a.positional.first()).absolutePath());
     TerminalProgress bar;
     job.setObserver(progressObserver(bar));
     const BackupResult r = job.run();
@@ -280,7 +279,7 @@ int restoreCommand(const Args& a)
     // whole and the archive goes into the folder without it.
     const Startup::Result prepared = Startup::prepareDataFolder();
     std::unique_ptr<TDm> dm;
-    RestoreHooks hooks;
+    std::optional<RestoreJob> job;
     if (prepared.damaged) {
         QString error;
         const QString aside = DataFileCheck::putAside(QDir(DataPath).filePath(TDatabase::fileName()), &error);
@@ -290,7 +289,8 @@ int restoreCommand(const Args& a)
             return Failed;
         }
         out(u"데이터 파일이 손상되어 옮겨 두었습니다 : %1"_s.arg(QDir::toNativeSeparators(aside)));
-        hooks = DamagedStart::hooksWithoutDatabase(DataPath);
+        job.emplace(DataPath, archive, DamagedStart::hooksWithoutDatabase(DataPath));
+        job->setDatabaseName(TDatabase::fileName());
     } else if (!prepared.ok) {
         preparationFailed(prepared);
         return Failed;
@@ -298,13 +298,11 @@ int restoreCommand(const Args& a)
         dm = openModule();
         if (!dm)
             return Failed;
-        hooks = DataSafetyHooks::HooksFor(*dm);
+        job.emplace(DataSafetyHooks::RestoreJobFor(*dm, archive));
     }
-    RestoreJob job(DataPath, archive, hooks);
-    job.setDatabaseName(TDatabase::fileName());
     TerminalProgress bar;
-    job.setObserver(progressObserver(bar));
-    const RestoreResult r = job.run();
+    job->setObserver(progressObserver(bar));
+    const RestoreResult r = job->run();
     bar.finish();
     if (!r.safetyArchive.isEmpty())
         out(u"복구 전 자료 : %1"_s.arg(QDir::toNativeSeparators(r.safetyArchive)));

@@ -119,27 +119,42 @@ BackupResult BackupJob::run()
     std::optional<QTemporaryDir> staging;
     QList<PlannedEntry> plan;
     qint64 totalBytes = 0;
+    // The database is never read as it lies: a consistent copy is staged and archived under its name.
+    auto addSnapshot = [&](PlannedEntry entry) {
+        if (!m_snapshot)
+            return u"데이터베이스 사본을 만드는 방법이 지정되지 않았습니다."_s;
+        if (!staging) {
+            staging.emplace(QDir(m_archiveFolder).filePath(u".snapshot-XXXXXX"_s));
+            if (!staging->isValid())
+                return staging->errorString();
+        }
+        entry.sourcePath = staging->filePath(entry.name);
+        QString error;
+        if (!m_snapshot(entry.sourcePath, &error) || !QFileInfo::exists(entry.sourcePath))
+            return u"데이터베이스 사본을 만들지 못했습니다 : %1"_s.arg(error);
+        entry.size = QFileInfo(entry.sourcePath).size();
+        totalBytes += entry.size;
+        plan.append(entry);
+        return QString();
+    };
     for (const QFileInfo& file : files) {
         if (!file.isFile() || file.canonicalFilePath() == archiveCanonical ||
             TDatabase::isSideFile(file.fileName(), m_databaseName))
             continue;
         PlannedEntry entry{file.fileName(), file.absoluteFilePath(), file.lastModified(), file.size()};
         if (file.fileName().compare(m_databaseName, Qt::CaseInsensitive) == 0) {
-            if (!m_snapshot)
-                return fail(u"데이터베이스 사본을 만드는 방법이 지정되지 않았습니다."_s);
-            if (!staging) {
-                staging.emplace(QDir(m_archiveFolder).filePath(u".snapshot-XXXXXX"_s));
-                if (!staging->isValid())
-                    return fail(staging->errorString());
-            }
-            entry.sourcePath = staging->filePath(file.fileName());
-            QString error;
-            if (!m_snapshot(entry.sourcePath, &error) || !QFileInfo::exists(entry.sourcePath))
-                return fail(u"데이터베이스 사본을 만들지 못했습니다 : %1"_s.arg(error));
-            entry.size = QFileInfo(entry.sourcePath).size();
+            if (m_databaseOutside)
+                continue; // a stray file under the name the server's snapshot takes
+            if (const QString error = addSnapshot(entry); !error.isEmpty())
+                return fail(error);
+            continue;
         }
         totalBytes += entry.size;
         plan.append(entry);
+    }
+    if (m_databaseOutside) {
+        if (const QString error = addSnapshot({m_databaseName, {}, Clock::now(), 0}); !error.isEmpty())
+            return fail(error);
     }
 
     ZipWriter writer;

@@ -56,6 +56,9 @@ public:
         m_prefix = prefix;
     } // "Auto_" for restore's safety archive
     void setDatabaseName(const QString& name) { m_databaseName = name; }
+    // The tables live on a server, not in a file of the data folder: the snapshot is archived under the
+    // database name all the same.
+    void setDatabaseOutsideFolder(bool outside) { m_databaseOutside = outside; }
     void setSnapshot(Snapshot snapshot) { m_snapshot = std::move(snapshot); }
     void setObserver(ZipObserver observer) { m_observer = std::move(observer); }
 
@@ -66,6 +69,7 @@ private:
     QString m_archiveFolder;
     QString m_prefix;
     QString m_databaseName;
+    bool m_databaseOutside = false;
     Snapshot m_snapshot;
     ZipObserver m_observer;
 };

@@ -8,8 +8,11 @@
 #include "EngineError.h"
 #include "ResidentSeal.h"
 #include "SchemaSetup.h"
+#include "ServerBackup.h"
 
 #include <QFileInfo>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -99,11 +102,50 @@ bool ConfirmBackupFolder(TDm& dm)
     return Dialogs::confirm({Dialogs::Kind::Question, {}, BackupJob::newFolderQuestion(folder), true});
 }
 
-BackupJob BackupJobFor(TDm& dm)
+BackupJob BackupJobFor(TDm& dm, const QString& folder)
 {
-    BackupJob job(DataPath, BackupFolderFor(dm));
-    job.setDatabaseName(TDatabase::fileName());
+    BackupJob job(DataPath, folder.isEmpty() ? BackupFolderFor(dm) : folder);
+    const bool server = dm.Database.isServer();
+    job.setDatabaseName(server ? ServerBackup::entryName() : TDatabase::fileName());
+    job.setDatabaseOutsideFolder(server);
     job.setSnapshot(SnapshotFor(dm));
+    return job;
+}
+
+RestoreJob RestoreJobFor(TDm& dm, const QString& archive)
+{
+    RestoreHooks hooks = HooksFor(dm);
+    if (!dm.Database.isServer()) {
+        RestoreJob job(DataPath, archive, hooks);
+        job.setDatabaseName(TDatabase::fileName());
+        return job;
+    }
+    // One restore of the server's database from the first question to the switch.
+    auto server = std::make_shared<std::unique_ptr<ServerBackup::Restore>>();
+    auto attempt = [](QString* error, const auto& step) {
+        try {
+            step();
+            return true;
+        } catch (const EngineError& e) {
+            if (error)
+                *error = e.message();
+            return false;
+        }
+    };
+    hooks.ready = [&dm, server, attempt](QString* error) {
+        return attempt(error, [&] {
+            *server = std::make_unique<ServerBackup::Restore>(dm.Database);
+            (*server)->checkReady();
+        });
+    };
+    hooks.verify = [server, attempt](const QString& dump, QString* error) {
+        return attempt(error, [&] { (*server)->load(dump); });
+    };
+    hooks.switchDatabase = [server, attempt](QString* error) {
+        return attempt(error, [&] { (*server)->switchIn(); });
+    };
+    RestoreJob job(DataPath, archive, hooks);
+    job.setDatabaseName(ServerBackup::entryName());
     return job;
 }
 

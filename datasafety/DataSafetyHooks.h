@@ -11,7 +11,8 @@ class TDm;
 // staged database, closing and opening the tables, and the backup folder setting.
 namespace DataSafetyHooks {
 
-// A consistent copy of the live database (VACUUM INTO), the engine's error text on failure.
+// A consistent copy of the live database (VACUUM INTO, or pg_dump on a server), the engine's error text on
+// failure.
 BackupJob::Snapshot SnapshotFor(TDm& dm);
 
 // Snapshot and check through the store; the tables closed with the connection, so the database file and
@@ -27,7 +28,12 @@ QString BackupFolderFor(TDm& dm);
 // a set folder that does not exist is asked about first (No as the default).
 bool ConfirmBackupFolder(TDm& dm);
 
-// A backup of DataPath into BackupFolderFor(dm), snapshot attached.
-BackupJob BackupJobFor(TDm& dm);
+// A backup of DataPath into `folder` (BackupFolderFor(dm) when empty), snapshot attached; on a server, its
+// dump in place of the database file.
+BackupJob BackupJobFor(TDm& dm, const QString& folder = {});
+
+// A restore of an archive into DataPath with HooksFor(dm); on a server, the archive's dump is loaded
+// beside the live database and switched in (refused while another desk is connected).
+RestoreJob RestoreJobFor(TDm& dm, const QString& archive);
 
 } // namespace DataSafetyHooks

@@ -141,6 +141,13 @@ RestoreResult RestoreJob::run()
                                                                                       megabytes(free));
     };
 
+    if (m_hooks.ready) {
+        QString why;
+        if (!m_hooks.ready(&why))
+            return finish(RestoreResult::Outcome::Refused,
+                          u"지금은 복구할 수 없습니다. 기존 자료는 그대로 두었습니다.\r\r%1"_s.arg(why));
+    }
+
     // 1. The archive's structure and every entry's name and kind, before anything else happens.
     ZipReader reader;
     const QString duplicate = u"같은 이름의 항목이 두 번 이상 있습니다"_s;
@@ -200,6 +207,7 @@ RestoreResult RestoreJob::run()
     BackupJob safety(m_dataFolder, BackupJob::safetyFolder());
     safety.setArchivePrefix(u"Auto_"_s);
     safety.setDatabaseName(m_databaseName);
+    safety.setDatabaseOutsideFolder(bool(m_hooks.switchDatabase));
     safety.setSnapshot(m_hooks.snapshot);
     safety.setObserver(m_observer);
     const BackupResult made = safety.run();
@@ -295,8 +303,10 @@ RestoreResult RestoreJob::run()
     }
     // 4. Into place.
     QList<StagedSwap::File> files;
-    for (const Planned& planned : std::as_const(plan))
-        files.append({planned.name, planned.staged, planned.database});
+    for (const Planned& planned : std::as_const(plan)) {
+        if (!(planned.database && m_hooks.switchDatabase))
+            files.append({planned.name, planned.staged, planned.database});
+    }
     const StagedSwap::Result swapped =
         StagedSwap::run(data.path(), staging.filePath(u".replaced"_s), files, m_hooks);
     switch (swapped.outcome) {

@@ -33,16 +33,23 @@ struct RestoreHooks
     // Once the files are in place and the tables open again: the restore's entry in the audit trail of the
     // restored tables (the archive, the files put back, the safety archive). Optional.
     std::function<void(const QString& archive, int fileCount, const QString& safetyArchive)> restored;
+    // When the tables live on a server rather than in a file of the data folder, both are set: whether a
+    // restore can go on now (asked before anything else), and, once the tables are closed, the database
+    // that `verify` loaded put in place of the live one. The archive's database entry stays out of the
+    // data folder then.
+    std::function<bool(QString* error)> ready;
+    std::function<bool(QString* error)> switchDatabase;
 };
 
 struct RestoreResult
 {
     enum class Outcome {
-        Restored,     // the files are in place and the tables open again
-        Stopped,      // the safety archive could not be made or the data folder is not set: no message
-        Refused,      // the archive is unsafe, unreadable or holds no database; nothing was closed or touched
-        Unusable,     // its database fails the verify hook; nothing was closed or touched
-        Failed,       // the files could not be put in place; the data folder was put back as it was
+        Restored, // the files are in place and the tables open again
+        Stopped,  // the safety archive could not be made or the data folder is not set: no message
+        Refused,  // the archive is unsafe, unreadable or holds no database, or the server is not ready for a
+                  // restore; nothing was closed or touched
+        Unusable, // its database fails the verify hook; nothing was closed or touched
+        Failed,   // the files could not be put in place; the data folder was put back as it was
         ReopenFailed, // the files are in place but the tables did not open again
     };
     Outcome outcome = Outcome::Stopped;

@@ -77,6 +77,12 @@ StagedSwap::Result StagedSwap::run(const QString& dataFolder, const QString& asi
     bool moved = QDir().mkpath(aside.path());
     if (!moved)
         result.error = aside.path();
+    // The server's database goes first: it either takes the live one's place whole or leaves it as it was.
+    bool switched = false;
+    if (moved && hooks.switchDatabase) {
+        moved = hooks.switchDatabase(&result.error);
+        switched = moved;
+    }
     for (const File& file : files) {
         if (!moved)
             break;
@@ -91,6 +97,8 @@ StagedSwap::Result StagedSwap::run(const QString& dataFolder, const QString& asi
     if (!moved) {
         for (auto it = done.rbegin(); it != done.rend(); ++it)
             result.undone = renamePath(it->second, it->first, nullptr) && result.undone;
+        if (switched)
+            result.undone = false; // the files are back, but the server's database is the restored one
         result.outcome = (!hooks.openTables || hooks.openTables()) ? Result::Outcome::Failed
                                                                    : Result::Outcome::ReopenFailed;
         return result;

@@ -71,8 +71,7 @@ void TFrmRestore::btnRestoreClick()
     {
         Running run(this, {btnRestore, btnCancel});
         lstFiles->clear();
-        RestoreJob job(DataPath, archive, DataSafetyHooks::HooksFor(*Dm));
-        job.setDatabaseName(TDatabase::fileName());
+        RestoreJob job = DataSafetyHooks::RestoreJobFor(*Dm, archive);
         job.setObserver(observer());
         result = job.run();
     }

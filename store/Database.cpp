@@ -6,6 +6,8 @@
 #include "EngineError.h"
 #include "ResidentSeal.h"
 #include "Schema.h"
+#include "SchemaCheck.h"
+#include "ServerBackup.h"
 #include "ServerConnection.h"
 #include "SqlErrorText.h"
 
@@ -34,38 +36,6 @@ QString errorText(const QSqlError& e)
     return SqlErrorText(e);
 }
 
-// The columns of a table as the driver reports them; none for a table that is not there.
-QStringList columnsOf(const QSqlDatabase& db, const QString& table)
-{
-    QStringList out;
-    const QSqlRecord rec = db.record(table);
-    for (int i = 0; i < rec.count(); ++i)
-        out << rec.fieldName(i);
-    return out;
-}
-
-// The first table or field of the schema that the database lacks, as "테이블이 없습니다 : GoMast" or
-// "필드가 없습니다 : Account.Num"; empty when it has them all. Names match without regard to case.
-QString missingSchemaPart(const QSqlDatabase& db)
-{
-    for (const TableDef& table : Schema::tables()) {
-        const QStringList columns = columnsOf(db, table.name);
-        // Older files have no audit trail yet: the start makes it.
-        if (columns.isEmpty() && table.name == AuditTrail::TableName)
-            continue;
-        if (columns.isEmpty())
-            return u"테이블이 없습니다 : %1"_s.arg(table.name);
-        for (const FieldDef& field : table.fields) {
-            // An older file lacks the field of sealed numbers: the schema step adds it on opening.
-            if (ResidentSeal::isSealName(field.name))
-                continue;
-            if (!columns.contains(field.name, Qt::CaseInsensitive))
-                return u"필드가 없습니다 : %1.%2"_s.arg(table.name, field.name);
-        }
-    }
-    return {};
-}
-
 // The first column of every row of a prepared read, as text.
 QStringList firstColumn(QSqlQuery& q)
 {
@@ -86,6 +56,37 @@ void bindAll(QSqlQuery& q, const QVariantList& values)
 }
 
 } // namespace
+
+// The columns of a table as the driver reports them; none for a table that is not there. The server's
+// driver takes the name as it is stored there, in lower case.
+static QStringList columnsOf(const QSqlDatabase& db, const QString& table)
+{
+    QStringList out;
+    const QSqlRecord rec = db.record(SqlDialect::forDriver(db.driverName()).name(table));
+    for (int i = 0; i < rec.count(); ++i)
+        out << rec.fieldName(i);
+    return out;
+}
+
+QString MissingSchemaPart(const QSqlDatabase& db)
+{
+    for (const TableDef& table : Schema::tables()) {
+        const QStringList columns = columnsOf(db, table.name);
+        // Older files have no audit trail yet: the start makes it.
+        if (columns.isEmpty() && table.name == AuditTrail::TableName)
+            continue;
+        if (columns.isEmpty())
+            return u"테이블이 없습니다 : %1"_s.arg(table.name);
+        for (const FieldDef& field : table.fields) {
+            // An older file lacks the field of sealed numbers: the schema step adds it on opening.
+            if (ResidentSeal::isSealName(field.name))
+                continue;
+            if (!columns.contains(field.name, Qt::CaseInsensitive))
+                return u"필드가 없습니다 : %1.%2"_s.arg(table.name, field.name);
+        }
+    }
+    return {};
+}
 
 TDatabase::TDatabase(QObject* parent)
     : QObject(parent), m_connectionName(uniqueConnectionName(u"Database-"_s))
@@ -412,8 +413,10 @@ void TDatabase::packTable(const QString& table)
 
 void TDatabase::snapshotTo(const QString& file)
 {
-    if (isServer())
-        throw EngineError(u"여러 자리가 함께 쓰는 서버의 자료는 서버에서 백업하세요 (pg_dump)."_s);
+    if (isServer()) {
+        ServerBackup::dump(*this, file);
+        return;
+    }
     exec(u"VACUUM INTO ?"_s, {file});
 }
 
@@ -439,7 +442,7 @@ bool TDatabase::checkFile(const QString& file, QString* error)
             // A sound file of another program, or one without a table the data module opens, would be
             // taken in and then fail to open: every table and field of the schema must be there.
             if (reason.isEmpty())
-                reason = missingSchemaPart(db);
+                reason = MissingSchemaPart(db);
             db.close();
         }
     }

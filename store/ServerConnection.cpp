@@ -107,6 +107,12 @@ bool ServerConnection::configured()
                .compare(DriverName, Qt::CaseInsensitive) == 0;
 }
 
+bool ServerConnection::backsUpAtExit()
+{
+    const QString file = iniFile();
+    return QFileInfo::exists(file) && TIniFile(file).readBool(Section.toString(), u"BackupAtExit"_s, false);
+}
+
 ServerConnection::Settings ServerConnection::settings()
 {
     TIniFile ini(iniFile());

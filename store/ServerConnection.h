@@ -15,6 +15,7 @@
 //   SslMode=verify-full                 as libpq: disable, allow, prefer, require, verify-ca, verify-full
 //   SslRootCert=/etc/drivana/ca.crt
 //   Service=range                       a libpq service instead of the keys above (optional)
+//   BackupAtExit=1                      this desk makes the automatic backup when it closes (one desk only)
 //
 // Without Driver=QPSQL the data stays in the SQLite file of the data folder. Without PasswordFile, libpq
 // looks for the password itself (PGPASSFILE, ~/.pgpass, the service file).
@@ -36,6 +37,9 @@ inline const QString DriverName = QStringLiteral("QPSQL");
 
 // Whether Install.ini of the program folder chooses the server.
 bool configured();
+// Whether this desk is the one that makes the automatic backup of the server's data at exit: the desks
+// share one set of settings, and a backup at each desk's exit would dump the same data again and again.
+bool backsUpAtExit();
 Settings settings();
 
 // Opens `db` (a connection of the server driver) on the server. Throws EngineError with one Korean

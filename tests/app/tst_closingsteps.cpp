@@ -2,7 +2,9 @@
 
 #include "Dm.h"
 #include "IniFile.h"
+#include "ProgramFolder.h"
 #include "TestDataModule.h"
+#include "TestServer.h"
 
 #include <QFile>
 #include <QTest>
@@ -13,6 +15,22 @@ using namespace Qt::StringLiterals;
 class TestClosingSteps : public QObject
 {
     Q_OBJECT
+
+    static void setBackupDate(TDm& dm, const QString& date, double chk)
+    {
+        dm.DbSetUp->first();
+        dm.DbSetUp->edit();
+        dm.DbSetUp->field(u"BackupDate"_s).setAsString(date);
+        dm.DbSetUp->field(u"BackupChk"_s).setAsFloat(chk);
+        dm.DbSetUp->post();
+    }
+    static QString storedBackupDate(TDm& dm)
+    {
+        TQuery q(dm.Database);
+        q.setSql(u"SELECT BackupDate FROM Setup"_s);
+        q.open();
+        return q.field(u"BackupDate"_s).asString();
+    }
 
 private Q_SLOTS:
     void yearMark_data()
@@ -78,30 +96,35 @@ private Q_SLOTS:
     {
         TestDataModule data;
         TDm& dm = *data.dm;
-        const auto setSetup = [&dm](const QString& date, double chk) {
-            dm.DbSetUp->first();
-            dm.DbSetUp->edit();
-            dm.DbSetUp->field(u"BackupDate"_s).setAsString(date);
-            dm.DbSetUp->field(u"BackupChk"_s).setAsFloat(chk);
-            dm.DbSetUp->post();
-        };
-        const auto storedDate = [&dm] {
-            TQuery q(dm.Database);
-            q.setSql(u"SELECT BackupDate FROM Setup"_s);
-            q.open();
-            return q.field(u"BackupDate"_s).asString();
-        };
-
-        setSetup(u"2025-06-12"_s, 7);
+        if (TestServer::active())
+            TIniFile(ProgramFolder::file(u"Install.ini"_s))
+                .writeString(u"Database"_s, u"BackupAtExit"_s, u"1"_s);
+        setBackupDate(dm, u"2025-06-12"_s, 7);
         QVERIFY(!ClosingSteps::takeAutoBackupTurn(dm, QDate(2025, 6, 15)));
-        QCOMPARE(storedDate(), u"2025-06-12"_s);
+        QCOMPARE(storedBackupDate(dm), u"2025-06-12"_s);
 
-        setSetup(u"2025-06-01"_s, 7);
+        setBackupDate(dm, u"2025-06-01"_s, 7);
         QVERIFY(ClosingSteps::takeAutoBackupTurn(dm, QDate(2025, 6, 15)));
-        QCOMPARE(storedDate(), u"2025-06-15"_s);
+        QCOMPARE(storedBackupDate(dm), u"2025-06-15"_s);
         QCOMPARE(dm.DbSetUp->state(), TDataSet::State::Browse);
         // The next exit the same day is not due again.
         QVERIFY(!ClosingSteps::takeAutoBackupTurn(dm, QDate(2025, 6, 15)));
+    }
+
+    // Desks sharing a server share its backup date: only the desk whose Install.ini names it backs up.
+    void onAServerOnlyTheNamedDeskBacksUp()
+    {
+        if (!TestServer::active())
+            QSKIP("desks share a server");
+        TestDataModule data;
+        TDm& dm = *data.dm;
+        setBackupDate(dm, u"2025-06-01"_s, 7);
+        QVERIFY(!ClosingSteps::takeAutoBackupTurn(dm, QDate(2025, 6, 15)));
+        QCOMPARE(storedBackupDate(dm), u"2025-06-01"_s);
+
+        TIniFile(ProgramFolder::file(u"Install.ini"_s)).writeString(u"Database"_s, u"BackupAtExit"_s, u"1"_s);
+        QVERIFY(ClosingSteps::takeAutoBackupTurn(dm, QDate(2025, 6, 15)));
+        QCOMPARE(storedBackupDate(dm), u"2025-06-15"_s);
     }
 };
 
