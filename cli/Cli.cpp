@@ -4,6 +4,8 @@
 #include "BackupJob.h"
 #include "BirthdayRefresh.h"
 #include "Cp949.h"
+#include "DamagedStart.h"
+#include "DataFileCheck.h"
 #include "DataSafetyHooks.h"
 #include "Database.h"
 #include "Dm.h"
@@ -35,6 +37,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -105,20 +108,31 @@ Args parse(const QStringList& words, const QStringList& valued, const QStringLis
     return a;
 }
 
-// The data folder of the program folder brought to the current schema, and the data module on it.
-std::unique_ptr<TDm> openData()
+void preparationFailed(const Startup::Result& prepared)
 {
-    const Startup::Result prepared = Startup::prepareDataFolder();
-    if (!prepared.ok) {
-        err(prepared.message.isEmpty() ? u"자료 폴더를 준비할 수 없습니다."_s : prepared.message);
-        return nullptr;
-    }
+    err(prepared.message.isEmpty() ? u"자료 폴더를 준비할 수 없습니다."_s : prepared.message);
+}
+
+// The data module on the prepared data folder; null once the reason is said.
+std::unique_ptr<TDm> openModule()
+{
     try {
         return std::make_unique<TDm>();
     } catch (const EngineError& e) {
         err(e.message());
         return nullptr;
     }
+}
+
+// The data folder of the program folder brought to the current schema, and the data module on it.
+std::unique_ptr<TDm> openData()
+{
+    const Startup::Result prepared = Startup::prepareDataFolder();
+    if (!prepared.ok) {
+        preparationFailed(prepared);
+        return nullptr;
+    }
+    return openModule();
 }
 
 // The data module with the report's result in QrAnalyze; null once the reason is said.
@@ -261,13 +275,34 @@ int restoreCommand(const Args& a)
     SingleInstance lock;
     if (!takeProgramLock(lock))
         return Refused;
-    std::unique_ptr<TDm> dm = openData();
-    if (!dm)
+    // A damaged database is what a restore is often run for: as at the program's start, it is moved aside
+    // whole and the archive goes into the folder without it.
+    const Startup::Result prepared = Startup::prepareDataFolder();
+    std::unique_ptr<TDm> dm;
+    std::optional<RestoreJob> job;
+    if (prepared.damaged) {
+        QString error;
+        const QString aside = DataFileCheck::putAside(QDir(DataPath).filePath(TDatabase::fileName()), &error);
+        if (aside.isEmpty()) {
+            err(prepared.message);
+            err(u"손상된 데이터 파일을 옮기지 못해 복구하지 않았습니다. %1"_s.arg(error));
+            return Failed;
+        }
+        out(u"데이터 파일이 손상되어 옮겨 두었습니다 : %1"_s.arg(QDir::toNativeSeparators(aside)));
+        job.emplace(DataPath, archive, DamagedStart::hooksWithoutDatabase(DataPath));
+        job->setDatabaseName(TDatabase::fileName());
+    } else if (!prepared.ok) {
+        preparationFailed(prepared);
         return Failed;
-    RestoreJob job = DataSafetyHooks::RestoreJobFor(*dm, archive);
+    } else {
+        dm = openModule();
+        if (!dm)
+            return Failed;
+        job.emplace(DataSafetyHooks::RestoreJobFor(*dm, archive));
+    }
     TerminalProgress bar;
-    job.setObserver(progressObserver(bar));
-    const RestoreResult r = job.run();
+    job->setObserver(progressObserver(bar));
+    const RestoreResult r = job->run();
     bar.finish();
     if (!r.safetyArchive.isEmpty())
         out(u"복구 전 자료 : %1"_s.arg(QDir::toNativeSeparators(r.safetyArchive)));
@@ -547,6 +582,7 @@ const QList<Command>& commands()
         {u"restore"_s,
          u"restore 백업파일.zip"_s,
          u"백업 파일로 자료 폴더를 복구합니다. 복구 전 자료는 Backup 폴더에 Auto_ 백업 파일로 보관합니다.\n"
+         u"데이터 파일이 손상되어 있으면 Damaged 폴더로 옮겨 두고 복구합니다.\n"
          u"프로그램이 실행 중이면 복구하지 않습니다."_s,
          {},
          {},

@@ -48,6 +48,32 @@ QString notMovedMessage(const QString& error)
         .arg(error);
 }
 
+RestoreHooks hooksWithoutDatabase(const QString& dataFolder)
+{
+    // No tables are open yet and the data folder holds no database now: the safety archive takes the
+    // other files.
+    RestoreHooks hooks;
+    hooks.snapshot = [](const QString&, QString* why) {
+        if (why)
+            *why = TDatabase::fileName();
+        return false;
+    };
+    hooks.verify = [](const QString& file, QString* why) { return TDatabase::checkFile(file, why); };
+    hooks.closeTables = [] {};
+    // The restored database brought to this version, as the start goes on to open it.
+    hooks.openTables = [] { return Startup::prepareDataFolder().ok; };
+    hooks.restored = [dataFolder](const QString& archive, int fileCount, const QString& safetyArchive) {
+        try {
+            TDatabase db;
+            db.open(dataFolder);
+            AuditTrail::recordRestore(db, archive, fileCount, safetyArchive);
+        } catch (const EngineError&) {
+            // The files are back: a trail entry that cannot be written undoes none of it.
+        }
+    };
+    return hooks;
+}
+
 bool recover(const QString& dataFolder)
 {
     QString error;
@@ -64,28 +90,7 @@ bool recover(const QString& dataFolder)
     if (!Dialogs::confirm({Dialogs::Kind::Question, {}, restoreQuestion(aside, backup), false}))
         return true;
 
-    // No tables are open yet and the data folder holds no database now: the safety archive takes the
-    // other files.
-    RestoreHooks hooks;
-    hooks.snapshot = [](const QString&, QString* why) {
-        if (why)
-            *why = TDatabase::fileName();
-        return false;
-    };
-    hooks.verify = [](const QString& file, QString* why) { return TDatabase::checkFile(file, why); };
-    hooks.closeTables = [] {};
-    // The restored database brought to this version, as the start goes on to open it.
-    hooks.openTables = [] { return Startup::prepareDataFolder().ok; };
-    hooks.restored = [&dataFolder](const QString& archive, int fileCount, const QString& safetyArchive) {
-        try {
-            TDatabase db;
-            db.open(dataFolder);
-            AuditTrail::recordRestore(db, archive, fileCount, safetyArchive);
-        } catch (const EngineError&) {
-            // The files are back: a trail entry that cannot be written undoes none of it.
-        }
-    };
-    RestoreJob job(dataFolder, backup, hooks);
+    RestoreJob job(dataFolder, backup, hooksWithoutDatabase(dataFolder));
     const RestoreResult result = job.run();
     if (result.outcome != RestoreResult::Outcome::Restored) {
         if (!result.message.isEmpty())

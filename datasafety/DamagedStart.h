@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RestoreJob.h"
+
 #include <QString>
 
 // What the start does with a damaged database file: the file is moved aside whole, and the newest backup
@@ -15,6 +17,10 @@ QString newestBackup(const QString& folder);
 QString restoreQuestion(const QString& asideFile, const QString& backup);
 QString noBackupMessage(const QString& asideFile);
 QString notMovedMessage(const QString& error);
+
+// A restore into a data folder whose database was moved aside: no tables to close, the other files for the
+// safety archive, the restored database brought to this version.
+RestoreHooks hooksWithoutDatabase(const QString& dataFolder);
 
 // Moves the damaged database of the data folder aside and asks whether the newest backup is to be put
 // back. True when the start may go on: the backup restored, or an empty data file chosen; false when the

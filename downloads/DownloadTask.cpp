@@ -4,6 +4,7 @@
 #include "Dm.h"
 #include "InstallSettings.h"
 #include "Minisign.h"
+#include "SaveFileCommit.h"
 #include "SoundFolderSwap.h"
 #include "WavCheck.h"
 #include "ZipcodeImport.h"
@@ -125,8 +126,8 @@ DownloadTask::Outcome DownloadTask::runSigned(const QString& url, const QString&
     // Kept beside the program, so that it is checked again before it is started.
     QSaveFile sigFile(target + u".minisig"_s);
     if (!sigFile.open(QIODevice::WriteOnly) || sigFile.write(sig.body) != sig.body.size() ||
-        !sigFile.commit())
-        return failed(u"서명 파일을 쓸 수 없습니다."_s);
+        !CommitWhole(sigFile))
+        return failed(SaveFailedText(sigFile));
     return out;
 }
 

@@ -2,6 +2,7 @@
 
 #include "Downloader.h"
 #include "Minisign.h"
+#include "SaveFileCommit.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,25 +30,30 @@ QString joined(QString server, const QString& path)
     return server + path;
 }
 
-// The running file copied into backup/ beside it, replacing an older copy.
-bool backUp(const QString& programFile)
+// The running file copied into backup/ beside it, replacing an older copy only once the new one is whole.
+// Empty when done, otherwise why not.
+QString backUp(const QString& programFile)
 {
     const QFileInfo info(programFile);
     if (!info.exists())
-        return true;
+        return {};
     const QString folder = info.dir().filePath(u"backup"_s);
     if (!QDir().mkpath(folder))
-        return false;
+        return SaveFailedText(folder);
     QFile source(programFile);
+    if (!source.open(QIODevice::ReadOnly))
+        return source.errorString();
     QSaveFile copy(QDir(folder).filePath(info.fileName()));
-    if (!source.open(QIODevice::ReadOnly) || !copy.open(QIODevice::WriteOnly))
-        return false;
+    if (!copy.open(QIODevice::WriteOnly))
+        return SaveFailedText(copy);
     while (!source.atEnd()) {
         const QByteArray block = source.read(1 << 20);
-        if (block.isEmpty() || copy.write(block) != block.size())
-            return false;
+        if (block.isEmpty())
+            return source.errorString();
+        if (copy.write(block) != block.size())
+            return SaveFailedText(copy);
     }
-    return copy.commit();
+    return CommitWhole(copy) ? QString() : SaveFailedText(copy);
 }
 
 } // namespace
@@ -151,8 +157,8 @@ ProgramUpdate::Outcome ProgramUpdate::run(Downloader& downloader, const Request&
     downloader.setCheck([expected, programFile](const QString& temp) -> QString {
         if (QFileInfo(temp).size() != expected.size || sha256File(temp) != expected.sha256)
             return u"받은 파일이 업데이트 정보와 다릅니다."_s;
-        if (!backUp(programFile))
-            return u"실행 중인 프로그램을 backup 폴더에 복사할 수 없습니다."_s;
+        if (const QString why = backUp(programFile); !why.isEmpty())
+            return u"실행 중인 프로그램을 backup 폴더에 복사할 수 없습니다.\r"_s + why;
         QFile::setPermissions(temp, QFile::permissions(temp) | QFileDevice::ExeOwner | QFileDevice::ExeGroup |
                                         QFileDevice::ExeOther);
         return {};

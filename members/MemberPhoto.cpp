@@ -4,6 +4,7 @@
 #include "Dialogs.h"
 #include "Dm.h"
 #include "EngineError.h"
+#include "SaveFileCommit.h"
 
 #include <QDir>
 #include <QFile>
@@ -108,19 +109,24 @@ MemberPhoto::Outcome MemberPhoto::storeFromFile(TDm& dm, const QString& file)
 
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly))
-        return failed(out.errorString());
+        return failed(SaveFailedText(out));
     if (format == "bmp") {
+        // Left uncommitted, the half-written file goes with `out`.
         if (!picture.save(&out, "JPG"))
-            return failed(u"JPEG로 저장할 수 없습니다: "_s + QDir::toNativeSeparators(target));
+            return failed(out.error() == QFileDevice::NoError
+                              ? u"JPEG로 저장할 수 없습니다: "_s + QDir::toNativeSeparators(target)
+                              : SaveFailedText(out));
     } else {
         // A JPEG goes in unchanged, byte for byte.
         QFile in(file);
         if (!in.open(QIODevice::ReadOnly))
             return failed(in.errorString());
-        out.write(in.readAll());
+        const QByteArray bytes = in.readAll();
+        if (out.write(bytes) != bytes.size())
+            return failed(SaveFailedText(out));
     }
-    if (!out.commit())
-        return failed(out.errorString());
+    if (!CommitWhole(out))
+        return failed(SaveFailedText(out));
     return recordName(dm, name);
 }
 
@@ -134,8 +140,10 @@ MemberPhoto::Outcome MemberPhoto::storeImage(TDm& dm, const QImage& image)
     if (!ensureFolder())
         return failed(u"사진 폴더를 만들 수 없습니다: "_s + QDir::toNativeSeparators(folder()));
     QSaveFile out(pathOf(name));
-    if (!out.open(QIODevice::WriteOnly) || !image.save(&out, "JPG") || !out.commit())
-        return failed(out.errorString());
+    if (!out.open(QIODevice::WriteOnly))
+        return failed(SaveFailedText(out));
+    if (!image.save(&out, "JPG") || !CommitWhole(out))
+        return failed(SaveFailedText(out));
     return recordName(dm, name);
 }
 

@@ -49,10 +49,7 @@ const QList<TypeInfo>& types()
 
 QString writeError(const QString& fileName, const QString& reason)
 {
-    QString text = u"파일을 저장할 수 없습니다.\r\r"_s + QDir::toNativeSeparators(fileName);
-    if (!reason.isEmpty())
-        text += u"\r"_s + reason;
-    return text;
+    return SaveFailedText(fileName, reason);
 }
 
 // Tells the progress every so many rows: a thousand times over a long result at most, since a screen's

@@ -94,6 +94,13 @@ struct ParadoxTable::Impl
 {
     pxdoc_t* doc = nullptr;
     QString lastMessage; // what pxlib last reported through the error handler
+    // pxlib's words are English: a Korean reason is said first, and these only follow in parentheses, for
+    // a technician.
+    QString detail() const
+    {
+        const QString text = lastMessage.trimmed();
+        return text.isEmpty() ? QString() : u" ("_s + text + u')';
+    }
     int rowCount = 0;
     QByteArray record; // the row being read, reused from row to row
 
@@ -272,7 +279,10 @@ bool ParadoxTable::open(const QString& fileName)
     }
     PX_set_parameter(d->doc, "warning", "false");
     if (PX_open_file(d->doc, QFile::encodeName(fileName).constData()) < 0) {
-        m_error = d->lastMessage.isEmpty() ? u"Paradox 테이블이 아닙니다."_s : d->lastMessage;
+        QFile file(fileName);
+        m_error = file.open(QIODevice::ReadOnly)
+                      ? u"Paradox 테이블이 아니거나 손상된 파일입니다."_s + d->detail()
+                      : u"파일을 열 수 없습니다. (%1)"_s.arg(file.errorString());
         close();
         return false;
     }
@@ -344,7 +354,7 @@ bool ParadoxTable::readRow(int row, QList<QVariant>& values)
     d->lastMessage.clear();
     d->record.resize(PX_get_recordsize(d->doc));
     if (!PX_get_record(d->doc, row, d->record.data())) {
-        m_error = d->lastMessage.isEmpty() ? u"%1번째 행을 읽을 수 없습니다."_s.arg(row + 1) : d->lastMessage;
+        m_error = u"%1번째 행을 읽을 수 없습니다."_s.arg(row + 1) + d->detail();
         return false;
     }
     values.reserve(m_fields.size());
@@ -352,8 +362,7 @@ bool ParadoxTable::readRow(int row, QList<QVariant>& values)
     for (const Field& f : std::as_const(m_fields)) {
         QVariant value;
         if (!d->readField(f, data, value)) {
-            m_error =
-                u"%1번째 행의 %2 필드를 읽을 수 없습니다: %3"_s.arg(row + 1).arg(f.name, d->lastMessage);
+            m_error = u"%1번째 행의 %2 필드를 읽을 수 없습니다."_s.arg(row + 1).arg(f.name) + d->detail();
             values.clear();
             return false;
         }

@@ -66,7 +66,7 @@ BulkSend::Result BulkSend::run(const QList<SmsSendRecord>& records)
         if (m_hooks.rowResult)
             m_hooks.rowResult(rec.num, SendList::Failed);
         if (!SuremResult::isNumberProblem(code)) {
-            Dialogs::message(SuremResult::text(code), u"진행 중단"_s);
+            Dialogs::message(SuremResult::text(code), u"진행 중단"_s, Dialogs::Kind::Error);
             result.outcome = Outcome::Interrupted;
             break;
         }

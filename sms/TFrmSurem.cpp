@@ -13,6 +13,7 @@
 #include "MessageLibrary.h"
 #include "ProgramFolder.h"
 #include "RecipientModel.h"
+#include "SaveFileCommit.h"
 #include "SmsServices.h"
 #include "SmsText.h"
 #include "SuremPages.h"
@@ -79,9 +80,7 @@ QPushButton* button(QWidget* parent, const QString& text, const QString& name)
 TFrmSurem::TFrmSurem(QWidget* parent, std::unique_ptr<SmsService> service) : QDialog(parent)
 {
     setWindowTitle(u"문자 발송"_s);
-    m_service = service ? std::move(service) : SmsServices::create([this](ClientLibrary& lib) {
-        return TFrmDllDownLoad::fetch(lib, this);
-    });
+    m_service = serviceFor(std::move(service), this);
     m_model = new RecipientModel(this);
     QLayout* top = buildTop();
     QWidget* messagePanel = buildMessagePanel();
@@ -206,11 +205,11 @@ QWidget* TFrmSurem::buildMessagePanel()
     }
     m_edTotal->setFocusPolicy(Qt::NoFocus);
     m_edSent->setFocusPolicy(Qt::NoFocus);
-    m_memMessage = new QPlainTextEdit(this);
-    m_memMessage->setObjectName(u"memMessage"_s);
-    m_memMessage->setTabChangesFocus(true);
-    m_lbCounter = new QLabel(SmsText::counterText({}, m_service->maxBytes()), this);
-    m_lbCounter->setObjectName(u"lbCounter"_s);
+    const MessageParts parts = buildMessageParts(this, m_service->maxBytes());
+    m_memMessage = parts.message;
+    m_lbCounter = parts.counter;
+    m_chkAd = parts.ad;
+    m_edOptOut = parts.optOut;
     m_dtSend = new QDateEdit(Clock::today(), this);
     m_dtSend->setObjectName(u"dtSend"_s);
     m_dtSend->setDisplayFormat(u"yyyy-MM-dd"_s);
@@ -218,10 +217,6 @@ QWidget* TFrmSurem::buildMessagePanel()
     m_tmSend = new QTimeEdit(Clock::now().time(), this);
     m_tmSend->setObjectName(u"tmSend"_s);
     m_tmSend->setDisplayFormat(u"hh:mm"_s);
-    m_chkAd = new QCheckBox(Advertising::CheckBoxText, this);
-    m_chkAd->setObjectName(u"chkAd"_s);
-    m_edOptOut = field(this, u"edOptOut"_s);
-    m_edOptOut->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9-]*"_s), m_edOptOut));
     m_progress = new QProgressBar(this);
     m_progress->setObjectName(u"ProgressBar1"_s);
     m_btnSend = button(this, u"전송 요청"_s, u"btnSend"_s);
@@ -347,6 +342,28 @@ bool TFrmSurem::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
+std::unique_ptr<SmsService> TFrmSurem::serviceFor(std::unique_ptr<SmsService> given, QWidget* parent)
+{
+    if (given)
+        return given;
+    return SmsServices::create([parent](ClientLibrary& lib) { return TFrmDllDownLoad::fetch(lib, parent); });
+}
+
+TFrmSurem::MessageParts TFrmSurem::buildMessageParts(QWidget* parent, int serviceMaxBytes)
+{
+    MessageParts p{};
+    p.message = new QPlainTextEdit(parent);
+    p.message->setObjectName(u"memMessage"_s);
+    p.message->setTabChangesFocus(true);
+    p.counter = new QLabel(SmsText::counterText({}, serviceMaxBytes), parent);
+    p.counter->setObjectName(u"lbCounter"_s);
+    p.ad = new QCheckBox(Advertising::CheckBoxText, parent);
+    p.ad->setObjectName(u"chkAd"_s);
+    p.optOut = field(parent, u"edOptOut"_s);
+    p.optOut->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9-]*"_s), p.optOut));
+    return p;
+}
+
 void TFrmSurem::limitMessage(QPlainTextEdit* box, QLabel* counter, int serviceMaxBytes)
 {
     const QString text = box->toPlainText();
@@ -389,7 +406,7 @@ void TFrmSurem::themeChosen(int theme)
     try {
         MessageLibrary::list(*m_library, theme);
     } catch (const EngineError& e) {
-        Dialogs::message(e.message(), LibraryErrorTitle);
+        Dialogs::message(e.message(), LibraryErrorTitle, Dialogs::Kind::Error);
     }
 }
 
@@ -413,7 +430,7 @@ void TFrmSurem::btnSaveMessageClick()
     }
     const QString error = MessageLibrary::save(Dm->Database, theme, text);
     if (!error.isEmpty())
-        Dialogs::message(error, LibraryErrorTitle);
+        Dialogs::message(error, LibraryErrorTitle, Dialogs::Kind::Error);
     themeChosen(theme);
 }
 
@@ -426,7 +443,7 @@ void TFrmSurem::btnDeleteMessageClick()
     const int num = m_library->rowValue(row, m_library->fieldIndex(u"num"_s)).toInt();
     const QString error = MessageLibrary::remove(Dm->Database, num);
     if (!error.isEmpty())
-        Dialogs::message(error, LibraryErrorTitle);
+        Dialogs::message(error, LibraryErrorTitle, Dialogs::Kind::Error);
     themeChosen(m_cbTheme->currentIndex());
 }
 
@@ -441,11 +458,8 @@ void TFrmSurem::showBalance(int balance)
 
 void TFrmSurem::btnLoginClick()
 {
-    if (m_edUserId->text().trimmed().isEmpty()) {
-        Dialogs::message(u"아이디를 입력하세요"_s);
-        m_edUserId->setFocus();
+    if (!userIdGiven(m_edUserId))
         return;
-    }
     if (m_edPassword->text().isEmpty()) {
         Dialogs::message(u"비밀번호를 입력하세요"_s);
         m_edPassword->setFocus();
@@ -472,11 +486,8 @@ void TFrmSurem::btnLoginClick()
 
 void TFrmSurem::btnCashClick()
 {
-    if (m_edUserId->text().trimmed().isEmpty()) {
-        Dialogs::message(u"아이디를 입력하세요"_s);
-        m_edUserId->setFocus();
+    if (!userIdGiven(m_edUserId))
         return;
-    }
     int balance = 0;
     int price = 0;
     const int code = m_service->cashCheck(m_edUserId->text().trimmed(), balance, price);
@@ -602,13 +613,9 @@ bool TFrmSurem::saveList(const QString& typedName)
     if (!name.toLower().endsWith(u".txt"_s))
         name += u".txt"_s;
     QSaveFile f(name);
-    if (!f.open(QIODevice::WriteOnly)) {
-        Dialogs::message(f.errorString());
-        return false;
-    }
-    f.write(m_model->toText().toUtf8());
-    if (!f.commit()) {
-        Dialogs::message(f.errorString());
+    const QByteArray bytes = m_model->toText().toUtf8();
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !CommitWhole(f)) {
+        Dialogs::message(SaveFailedText(f));
         return false;
     }
     return true;
@@ -616,14 +623,23 @@ bool TFrmSurem::saveList(const QString& typedName)
 
 void TFrmSurem::openPage(int page)
 {
-    const auto p = SuremPages::Page(page);
-    if ((p == SuremPages::Page::Charge || p == SuremPages::Page::Result) &&
-        m_edUserId->text().trimmed().isEmpty()) {
-        Dialogs::message(u"아이디를 입력하세요"_s);
-        m_edUserId->setFocus();
+    openServicePage(SuremPages::Page(page), m_edUserId);
+}
+
+bool TFrmSurem::userIdGiven(QLineEdit* userId)
+{
+    if (!userId->text().trimmed().isEmpty())
+        return true;
+    Dialogs::message(u"아이디를 입력하세요"_s);
+    userId->setFocus();
+    return false;
+}
+
+void TFrmSurem::openServicePage(SuremPages::Page page, QLineEdit* userId)
+{
+    if ((page == SuremPages::Page::Charge || page == SuremPages::Page::Result) && !userIdGiven(userId))
         return;
-    }
-    const QUrl url = SuremPages::url(p, m_edUserId->text().trimmed());
+    const QUrl url = SuremPages::url(page, userId->text().trimmed());
     if (url.isEmpty()) {
         Dialogs::message(SuremPages::NoSiteText);
         return;

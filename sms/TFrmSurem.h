@@ -2,6 +2,7 @@
 
 #include "SendList.h"
 #include "SmsService.h"
+#include "SuremPages.h"
 
 #include <QDialog>
 
@@ -55,9 +56,26 @@ public:
 
     void done(int result) override;
 
-    // The message box's rule, shared with the single-message screen: the counter follows every change,
-    // and a text past the limit is cut back to it with "더 이상 입력 할 수 없습니다.".
+    // What the single-message screen shares with this one.
+    // The service given, or else the one Install.ini names, the download dialog offered for a missing
+    // library.
+    static std::unique_ptr<SmsService> serviceFor(std::unique_ptr<SmsService> given, QWidget* parent);
+    // The message box with its byte counter, the advertising check box and the opt-out number.
+    struct MessageParts
+    {
+        QPlainTextEdit* message;
+        QLabel* counter;
+        QCheckBox* ad;
+        QLineEdit* optOut;
+    };
+    static MessageParts buildMessageParts(QWidget* parent, int serviceMaxBytes);
+    // The message box's rule: the counter follows every change, and a text past the limit is cut back to
+    // it with "더 이상 입력 할 수 없습니다.".
     static void limitMessage(QPlainTextEdit* box, QLabel* counter, int serviceMaxBytes);
+    // Whether a user ID is typed; if not, says so and puts the caret there.
+    static bool userIdGiven(QLineEdit* userId);
+    // One of the service's pages for the user ID typed in userId; the charge and result pages need one.
+    static void openServicePage(SuremPages::Page page, QLineEdit* userId);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -14,7 +14,6 @@
 #include "SmsText.h"
 #include "SuremPages.h"
 #include "SuremResult.h"
-#include "TFrmDllDownLoad.h"
 #include "TFrmSurem.h"
 
 #include <QApplication>
@@ -60,9 +59,7 @@ bool filled(QLineEdit* const (&parts)[3])
 TFrmSuremOnece::TFrmSuremOnece(QWidget* parent, std::unique_ptr<SmsService> service) : QDialog(parent)
 {
     setWindowTitle(u"문자 발송"_s);
-    m_service = service ? std::move(service) : SmsServices::create([this](ClientLibrary& lib) {
-        return TFrmDllDownLoad::fetch(lib, this);
-    });
+    m_service = TFrmSurem::serviceFor(std::move(service), this);
     m_edUserId = new QLineEdit(this);
     m_edUserId->setObjectName(u"edUserId"_s);
     m_edSangho = new QLineEdit(this);
@@ -73,16 +70,11 @@ TFrmSuremOnece::TFrmSuremOnece(QWidget* parent, std::unique_ptr<SmsService> serv
     }
     m_edName = new QLineEdit(this);
     m_edName->setObjectName(u"edName"_s);
-    m_memMessage = new QPlainTextEdit(this);
-    m_memMessage->setObjectName(u"memMessage"_s);
-    m_memMessage->setTabChangesFocus(true);
-    m_lbCounter = new QLabel(SmsText::counterText({}, m_service->maxBytes()), this);
-    m_lbCounter->setObjectName(u"lbCounter"_s);
-    m_chkAd = new QCheckBox(Advertising::CheckBoxText, this);
-    m_chkAd->setObjectName(u"chkAd"_s);
-    m_edOptOut = new QLineEdit(this);
-    m_edOptOut->setObjectName(u"edOptOut"_s);
-    m_edOptOut->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9-]*"_s), m_edOptOut));
+    const TFrmSurem::MessageParts message = TFrmSurem::buildMessageParts(this, m_service->maxBytes());
+    m_memMessage = message.message;
+    m_lbCounter = message.counter;
+    m_chkAd = message.ad;
+    m_edOptOut = message.optOut;
     m_edBalance = new QLineEdit(this);
     m_edBalance->setObjectName(u"edBalance"_s);
     m_edBalance->setReadOnly(true);
@@ -150,20 +142,10 @@ TFrmSuremOnece::TFrmSuremOnece(QWidget* parent, std::unique_ptr<SmsService> serv
             [this] { TFrmSurem::limitMessage(m_memMessage, m_lbCounter, m_service->maxBytes()); });
     connect(btnSend, &QPushButton::clicked, this, &TFrmSuremOnece::btnSendClick);
     connect(btnCash, &QPushButton::clicked, this, &TFrmSuremOnece::btnCashClick);
-    const auto page = [this](SuremPages::Page p) {
-        if (m_edUserId->text().trimmed().isEmpty()) {
-            Dialogs::message(u"아이디를 입력하세요"_s);
-            m_edUserId->setFocus();
-            return;
-        }
-        const QUrl url = SuremPages::url(p, m_edUserId->text().trimmed());
-        if (url.isEmpty())
-            Dialogs::message(SuremPages::NoSiteText);
-        else
-            SuremPages::open(url);
-    };
-    connect(btnCharge, &QPushButton::clicked, this, [page] { page(SuremPages::Page::Charge); });
-    connect(btnResult, &QPushButton::clicked, this, [page] { page(SuremPages::Page::Result); });
+    connect(btnCharge, &QPushButton::clicked, this,
+            [this] { TFrmSurem::openServicePage(SuremPages::Page::Charge, m_edUserId); });
+    connect(btnResult, &QPushButton::clicked, this,
+            [this] { TFrmSurem::openServicePage(SuremPages::Page::Result, m_edUserId); });
 
     const TIniFile ini(ProgramFolder::drivanaIni());
     m_edUserId->setText(ini.readString(Section, u"USERID"_s));
@@ -212,11 +194,8 @@ void TFrmSuremOnece::setResult(const QString& text)
 
 void TFrmSuremOnece::btnCashClick()
 {
-    if (m_edUserId->text().trimmed().isEmpty()) {
-        Dialogs::message(u"아이디를 입력하세요"_s);
-        m_edUserId->setFocus();
+    if (!TFrmSurem::userIdGiven(m_edUserId))
         return;
-    }
     int balance = 0;
     int price = 0;
     // A failure shows nothing here: the balance stays as it was.

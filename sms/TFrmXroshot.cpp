@@ -215,27 +215,62 @@ QWidget* TFrmXroshot::buildRecipientsTab()
     return page;
 }
 
+QGridLayout* TFrmXroshot::buildComposer(QWidget* page, Composer& c, const ComposerFace& face)
+{
+    c.subject = edit(page, face.subject);
+    c.callback = callbackEdit(page, face.callback);
+    c.text = new QPlainTextEdit(page);
+    c.text->setObjectName(face.text);
+    c.text->setTabChangesFocus(true);
+    c.counter = new QLabel(page);
+    c.counter->setObjectName(face.counter);
+    c.reserve = new QCheckBox(u"예약발송"_s, page);
+    c.reserve->setObjectName(face.reserve);
+    c.date = new QDateEdit(Clock::today(), page);
+    c.date->setDisplayFormat(u"yyyy-MM-dd"_s);
+    c.hour = new QComboBox(page);
+    c.minute = new QComboBox(page);
+    fillTimes(c.hour, c.minute);
+    c.send = button(page, face.sendCaption, face.send);
+    c.send->setEnabled(false);
+    c.progress = new QProgressBar(page);
+    reserveToggled(false, c);
+    showByteCount(c);
+
+    auto* g = new QGridLayout(page);
+    g->addWidget(new QLabel(face.subjectCaption, page), 0, 0);
+    g->addWidget(c.subject, 0, 1);
+    g->addWidget(new QLabel(u"회신번호"_s, page), 1, 0);
+    g->addWidget(c.callback, 1, 1);
+    g->addWidget(c.text, 2, 0, 1, 2);
+    g->addWidget(c.counter, 3, 1, Qt::AlignRight);
+    auto* reserve = new QHBoxLayout;
+    for (QWidget* w : std::initializer_list<QWidget*>{c.reserve, c.date, c.hour, c.minute})
+        reserve->addWidget(w);
+    g->addLayout(reserve, 4, 0, 1, 2);
+
+    connect(c.reserve, &QCheckBox::toggled, this, [this, &c](bool on) { reserveToggled(on, c); });
+    return g;
+}
+
+void TFrmXroshot::showByteCount(const Composer& c)
+{
+    c.counter->setText(FormatFloat(u"#,##0"_s, Cp949::byteLength(c.text->toPlainText())) + u'/' +
+                       FormatFloat(u"#,##0"_s, c.maxBytes) + u" Byte"_s);
+}
+
 QWidget* TFrmXroshot::buildTextTab()
 {
+    m_text.kind = XroshotBatches::Kind::Text;
+    m_text.maxBytes = 80;
+    m_text.restartsCount = true;
+    m_text.pastText = u"예약시간을 과거시간으로 지정하셨습니다.\r에약시간을 다시 지정하세요"_s;
+    m_text.noSubjectText = u"문자제목이 입력되지 않았습니다.\r문자제목을 입력하세요"_s;
+    m_text.noCallbackText = u"회신번호가 입력되지 않았습니다.\r회신번호를 내용를 입력하세요"_s;
     auto* page = new QWidget(this);
-    m_edSubject = edit(page, u"edSubject"_s);
-    m_edCallback = callbackEdit(page, u"edCallback"_s);
-    m_memText = new QPlainTextEdit(page);
-    m_memText->setObjectName(u"memText"_s);
-    m_memText->setTabChangesFocus(true);
-    m_lbTextCounter = new QLabel(u"0/80 Byte"_s, page);
-    m_lbTextCounter->setObjectName(u"lbTextCounter"_s);
-    m_chkReserve = new QCheckBox(u"예약발송"_s, page);
-    m_chkReserve->setObjectName(u"chkReserve"_s);
-    m_dtReserve = new QDateEdit(Clock::today(), page);
-    m_dtReserve->setDisplayFormat(u"yyyy-MM-dd"_s);
-    m_cbHour = new QComboBox(page);
-    m_cbMinute = new QComboBox(page);
-    fillTimes(m_cbHour, m_cbMinute);
-    reserveToggled(false, m_dtReserve, m_cbHour, m_cbMinute);
-    m_btnSendText = button(page, u"문자 메세지 전송"_s, u"btnSendText"_s);
-    m_btnSendText->setEnabled(false);
-    m_pbText = new QProgressBar(page);
+    QGridLayout* g = buildComposer(page, m_text,
+                                   {u"문자제목"_s, u"문자 메세지 전송"_s, u"edSubject"_s, u"edCallback"_s,
+                                    u"memText"_s, u"lbTextCounter"_s, u"chkReserve"_s, u"btnSendText"_s});
 
     auto* paletteGrid = new QTableWidget(int(textPalette().size()), 5, page);
     paletteGrid->setObjectName(u"sgPalette"_s);
@@ -246,9 +281,9 @@ QWidget* TFrmXroshot::buildTextTab()
         for (int c = 0; c < 5; ++c)
             paletteGrid->setItem(r, c, new QTableWidgetItem(textPalette()[r][c]));
     connect(paletteGrid, &QTableWidget::cellClicked, this, [this](int r, int c) {
-        const QString text = m_memText->toPlainText() + textPalette().value(r).value(c);
-        if (Cp949::byteLength(text) <= 80)
-            m_memText->setPlainText(text);
+        const QString text = m_text.text->toPlainText() + textPalette().value(r).value(c);
+        if (Cp949::byteLength(text) <= m_text.maxBytes)
+            m_text.text->setPlainText(text);
     });
 
     m_cbTheme = new QComboBox(page);
@@ -262,19 +297,8 @@ QWidget* TFrmXroshot::buildTextTab()
     m_libraryGrid->setObjectName(u"DBGrid1"_s);
     (new TDataGridModel(Dm->DsSms, m_libraryGrid))->bindView(m_libraryGrid);
 
-    auto* g = new QGridLayout(page);
-    g->addWidget(new QLabel(u"문자제목"_s, page), 0, 0);
-    g->addWidget(m_edSubject, 0, 1);
-    g->addWidget(new QLabel(u"회신번호"_s, page), 1, 0);
-    g->addWidget(m_edCallback, 1, 1);
-    g->addWidget(m_memText, 2, 0, 1, 2);
-    g->addWidget(m_lbTextCounter, 3, 1, Qt::AlignRight);
-    auto* reserve = new QHBoxLayout;
-    for (QWidget* w : std::initializer_list<QWidget*>{m_chkReserve, m_dtReserve, m_cbHour, m_cbMinute})
-        reserve->addWidget(w);
-    g->addLayout(reserve, 4, 0, 1, 2);
-    g->addWidget(m_btnSendText, 5, 0, 1, 2);
-    g->addWidget(m_pbText, 6, 0, 1, 2);
+    g->addWidget(m_text.send, 5, 0, 1, 2);
+    g->addWidget(m_text.progress, 6, 0, 1, 2);
     g->addWidget(paletteGrid, 0, 2, 7, 1);
     auto* lib = new QVBoxLayout;
     lib->addWidget(new QLabel(u"테마별 이모티콘"_s, page));
@@ -286,27 +310,26 @@ QWidget* TFrmXroshot::buildTextTab()
     lib->addLayout(libButtons);
     g->addLayout(lib, 0, 3, 7, 1);
 
-    connect(m_memText, &QPlainTextEdit::textChanged, this, [this] {
-        const QString text = m_memText->toPlainText();
-        if (Cp949::byteLength(text) > 80) {
+    // A text message is cut at its limit as it is typed; a voice text is only checked when sent.
+    connect(m_text.text, &QPlainTextEdit::textChanged, this, [this] {
+        const QString text = m_text.text->toPlainText();
+        if (Cp949::byteLength(text) > m_text.maxBytes) {
             {
-                const QSignalBlocker block(m_memText);
-                m_memText->setPlainText(Cp949::cut(text, 80));
+                const QSignalBlocker block(m_text.text);
+                m_text.text->setPlainText(Cp949::cut(text, m_text.maxBytes));
             }
-            m_memText->moveCursor(QTextCursor::End);
-            m_lbTextCounter->setText(u"%1/80 Byte"_s.arg(Cp949::byteLength(m_memText->toPlainText())));
+            m_text.text->moveCursor(QTextCursor::End);
+            showByteCount(m_text);
             Dialogs::message(u"더 이상 입력 할 수 없습니다."_s);
             return;
         }
-        m_lbTextCounter->setText(u"%1/80 Byte"_s.arg(Cp949::byteLength(text)));
+        showByteCount(m_text);
     });
-    connect(m_chkReserve, &QCheckBox::toggled, this,
-            [this](bool on) { reserveToggled(on, m_dtReserve, m_cbHour, m_cbMinute); });
-    connect(m_btnSendText, &QPushButton::clicked, this, &TFrmXroshot::btnSendTextClick);
+    connect(m_text.send, &QPushButton::clicked, this, &TFrmXroshot::btnSendTextClick);
     connect(m_cbTheme, &QComboBox::activated, this, &TFrmXroshot::themeChosen);
     connect(btnSave, &QPushButton::clicked, this, [this] {
         const int theme = m_cbTheme->currentIndex();
-        const QString text = m_memText->toPlainText();
+        const QString text = m_text.text->toPlainText();
         if (const QString refusal = MessageLibrary::saveRefusal(theme, text); !refusal.isEmpty())
             return Dialogs::message(refusal);
         if (const QString error = MessageLibrary::save(Dm->Database, theme, text); !error.isEmpty())
@@ -326,29 +349,24 @@ QWidget* TFrmXroshot::buildTextTab()
     connect(m_libraryGrid, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
         const int field = Dm->QrSms->fieldIndex(u"atext"_s);
         if (index.isValid() && field >= 0)
-            m_memText->setPlainText(Dm->QrSms->rowValue(index.row(), field).toString());
+            m_text.text->setPlainText(Dm->QrSms->rowValue(index.row(), field).toString());
     });
     return page;
 }
 
 QWidget* TFrmXroshot::buildVoiceTab()
 {
+    m_voice.kind = XroshotBatches::Kind::Voice;
+    m_voice.maxBytes = 1000;
+    m_voice.pastText = u"예약시간이 과거 시간으로 지정 되었습니다.\r예약 시간을  다시 지정하세요"_s;
+    m_voice.noSubjectText = u"메세지 제목이 입력되지 않았습니다.\r메세지 제목을 입력하세요"_s;
+    m_voice.noCallbackText = u"회신번호가 입력되지 않았습니다.\r회신번호를 입력하세요"_s;
     auto* page = new QWidget(this);
-    m_edVoiceSubject = edit(page, u"edVoiceSubject"_s);
-    m_edVoiceCallback = callbackEdit(page, u"edVoiceCallback"_s);
-    m_memVoice = new QPlainTextEdit(page);
-    m_memVoice->setObjectName(u"memVoice"_s);
-    m_memVoice->setTabChangesFocus(true);
-    m_lbVoiceCounter = new QLabel(u"0/1,000 Byte"_s, page);
-    m_lbVoiceCounter->setObjectName(u"lbVoiceCounter"_s);
-    m_chkVoiceReserve = new QCheckBox(u"예약발송"_s, page);
-    m_chkVoiceReserve->setObjectName(u"chkVoiceReserve"_s);
-    m_dtVoice = new QDateEdit(Clock::today(), page);
-    m_dtVoice->setDisplayFormat(u"yyyy-MM-dd"_s);
-    m_cbVoiceHour = new QComboBox(page);
-    m_cbVoiceMinute = new QComboBox(page);
-    fillTimes(m_cbVoiceHour, m_cbVoiceMinute);
-    reserveToggled(false, m_dtVoice, m_cbVoiceHour, m_cbVoiceMinute);
+    QGridLayout* g =
+        buildComposer(page, m_voice,
+                      {u"메세지 제목"_s, u"음성 메세지 전송"_s, u"edVoiceSubject"_s, u"edVoiceCallback"_s,
+                       u"memVoice"_s, u"lbVoiceCounter"_s, u"chkVoiceReserve"_s, u"btnSendVoice"_s});
+
     m_chkAnswer = new QCheckBox(u"답변 받기"_s, page);
     m_chkAnswer->setObjectName(u"chkAnswer"_s);
     m_cbAnswers = new QComboBox(page);
@@ -359,25 +377,10 @@ QWidget* TFrmXroshot::buildVoiceTab()
     m_rbTel->setObjectName(u"rbTel"_s);
     m_rbMobile = new QRadioButton(u"이동전화"_s, page);
     m_rbMobile->setObjectName(u"rbMobile"_s);
-    m_btnSendVoice = button(page, u"음성 메세지 전송"_s, u"btnSendVoice"_s);
-    m_btnSendVoice->setEnabled(false);
-    m_pbVoice = new QProgressBar(page);
     auto* help = new QLabel(u"입력한 내용을 음성으로 변환하여 전화로 알려 드립니다.\n"
                             u"답변 받기를 선택하면 받는 분이 누른 번호를 결과에서 볼 수 있습니다."_s,
                             page);
 
-    auto* g = new QGridLayout(page);
-    g->addWidget(new QLabel(u"메세지 제목"_s, page), 0, 0);
-    g->addWidget(m_edVoiceSubject, 0, 1);
-    g->addWidget(new QLabel(u"회신번호"_s, page), 1, 0);
-    g->addWidget(m_edVoiceCallback, 1, 1);
-    g->addWidget(m_memVoice, 2, 0, 1, 2);
-    g->addWidget(m_lbVoiceCounter, 3, 1, Qt::AlignRight);
-    auto* reserve = new QHBoxLayout;
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{m_chkVoiceReserve, m_dtVoice, m_cbVoiceHour, m_cbVoiceMinute})
-        reserve->addWidget(w);
-    g->addLayout(reserve, 4, 0, 1, 2);
     auto* answer = new QHBoxLayout;
     answer->addWidget(m_chkAnswer);
     answer->addWidget(new QLabel(u"응답갯수"_s, page));
@@ -390,19 +393,14 @@ QWidget* TFrmXroshot::buildVoiceTab()
     basic->addWidget(m_rbMobile);
     basic->addStretch();
     g->addLayout(basic, 6, 0, 1, 2);
-    g->addWidget(m_btnSendVoice, 7, 0, 1, 2);
-    g->addWidget(m_pbVoice, 8, 0, 1, 2);
+    g->addWidget(m_voice.send, 7, 0, 1, 2);
+    g->addWidget(m_voice.progress, 8, 0, 1, 2);
     g->addWidget(help, 9, 0, 1, 2);
 
     // The voice counter follows the text as the text message's does.
-    connect(m_memVoice, &QPlainTextEdit::textChanged, this, [this] {
-        m_lbVoiceCounter->setText(FormatFloat(u"#,##0"_s, Cp949::byteLength(m_memVoice->toPlainText())) +
-                                  u"/1,000 Byte"_s);
-    });
-    connect(m_chkVoiceReserve, &QCheckBox::toggled, this,
-            [this](bool on) { reserveToggled(on, m_dtVoice, m_cbVoiceHour, m_cbVoiceMinute); });
+    connect(m_voice.text, &QPlainTextEdit::textChanged, this, [this] { showByteCount(m_voice); });
     connect(m_chkAnswer, &QCheckBox::toggled, m_cbAnswers, &QWidget::setEnabled);
-    connect(m_btnSendVoice, &QPushButton::clicked, this, &TFrmXroshot::btnSendVoiceClick);
+    connect(m_voice.send, &QPushButton::clicked, this, &TFrmXroshot::btnSendVoiceClick);
     return page;
 }
 
@@ -414,8 +412,8 @@ void TFrmXroshot::showEvent(QShowEvent* event)
     if (QFileInfo::exists(file)) {
         const TIniFile ini(file);
         m_edUserId->setText(ini.readString(u"id"_s, u"0"_s));
-        m_edCallback->setText(ini.readString(u"stel"_s, u"0"_s));
-        m_edVoiceCallback->setText(ini.readString(u"ttel"_s, u"0"_s));
+        m_text.callback->setText(ini.readString(u"stel"_s, u"0"_s));
+        m_voice.callback->setText(ini.readString(u"ttel"_s, u"0"_s));
     }
 }
 
@@ -437,23 +435,23 @@ void TFrmXroshot::log(const QString& line)
     m_memLog->appendPlainText(line);
 }
 
-void TFrmXroshot::reserveToggled(bool on, QDateEdit* date, QComboBox* hour, QComboBox* minute)
+void TFrmXroshot::reserveToggled(bool on, const Composer& c)
 {
-    date->setEnabled(on);
-    hour->setEnabled(on);
-    minute->setEnabled(on);
+    c.date->setEnabled(on);
+    c.hour->setEnabled(on);
+    c.minute->setEnabled(on);
     if (!on)
         return;
     const QDateTime later = Clock::now().addSecs(72 * 60);
-    date->setDate(Clock::today());
-    hour->setCurrentIndex(later.time().hour());
+    c.date->setDate(Clock::today());
+    c.hour->setCurrentIndex(later.time().hour());
 }
 
 void TFrmXroshot::btnConnectClick()
 {
     m_memLog->clear();
-    m_btnSendText->setEnabled(false);
-    m_btnSendVoice->setEnabled(false);
+    m_text.send->setEnabled(false);
+    m_voice.send->setEnabled(false);
     const QString id = m_edUserId->text().trimmed();
     const QString domain = SmsSettings::xroshotDomain();
     int service = -1;
@@ -488,8 +486,8 @@ void TFrmXroshot::btnConnectClick()
         log(u"  현재잔액      = "_s + QString::number(money.balance));
     }
     if (money.kind == 2 && (money.method == 23 || money.method == 24 || money.method == 25)) {
-        m_btnSendText->setEnabled(true);
-        m_btnSendVoice->setEnabled(true);
+        m_text.send->setEnabled(true);
+        m_voice.send->setEnabled(true);
     } else {
         Dialogs::message(u"전화요금 합산 청구 등록 후 이용하세요"_s);
     }
@@ -539,16 +537,15 @@ bool TFrmXroshot::buildBatches(XroshotBatches::Kind kind)
     return true;
 }
 
-QString TFrmXroshot::sendTime(bool reserved, QDateEdit* date, QComboBox* hour, QComboBox* minute,
-                              const QString& pastText)
+QString TFrmXroshot::sendTime(const Composer& c)
 {
     const QString now = Clock::now().toString(u"yyyyMMddHHmmss"_s);
-    const QString at =
-        reserved
-            ? date->date().toString(u"yyyyMMdd"_s) + hour->currentText() + minute->currentText() + u"00"_s
-            : Clock::now().addMSecs(qint64(0.003 * 86400000)).toString(u"yyyyMMddHHmmss"_s);
+    const QString at = c.reserve->isChecked()
+                           ? c.date->date().toString(u"yyyyMMdd"_s) + c.hour->currentText() +
+                                 c.minute->currentText() + u"00"_s
+                           : Clock::now().addMSecs(qint64(0.003 * 86400000)).toString(u"yyyyMMddHHmmss"_s);
     if (at < now) {
-        Dialogs::message(pastText);
+        Dialogs::message(c.pastText);
         return {};
     }
     return at;
@@ -556,71 +553,57 @@ QString TFrmXroshot::sendTime(bool reserved, QDateEdit* date, QComboBox* hour, Q
 
 void TFrmXroshot::btnSendTextClick()
 {
-    if (!buildBatches(XroshotBatches::Kind::Text))
-        return;
-    m_memLog->clear();
-    m_memFailed->clear();
-    m_success = 0;
-    const QString at = sendTime(m_chkReserve->isChecked(), m_dtReserve, m_cbHour, m_cbMinute,
-                                u"예약시간을 과거시간으로 지정하셨습니다.\r에약시간을 다시 지정하세요"_s);
-    if (at.isEmpty())
-        return;
-    const QString text = m_memText->toPlainText();
-    if (m_edSubject->text().trimmed().isEmpty())
-        return Dialogs::message(u"문자제목이 입력되지 않았습니다.\r문자제목을 입력하세요"_s);
-    if (m_edCallback->text().trimmed().isEmpty())
-        return Dialogs::message(u"회신번호가 입력되지 않았습니다.\r회신번호를 내용를 입력하세요"_s);
-    if (text.trimmed().isEmpty())
-        return Dialogs::message(u"전송할 내용이 입력되지 않았습니다.\r전송할 내용를 입력하세요"_s);
-    if (Cp949::byteLength(text) > 80)
-        return Dialogs::message(
-            u"전송할 내용이 80바이트를 초과 하였습니다.\r전송할 내용의 입력 글자수를 줄이세요"_s);
-    send(XroshotBatches::Kind::Text, at, m_edSubject->text(), m_edCallback->text(), text, 0, m_btnSendText,
-         m_pbText);
+    sendFrom(m_text);
 }
 
 void TFrmXroshot::btnSendVoiceClick()
 {
-    if (!buildBatches(XroshotBatches::Kind::Voice))
+    sendFrom(m_voice);
+}
+
+void TFrmXroshot::sendFrom(const Composer& c)
+{
+    if (!buildBatches(c.kind))
         return;
     m_memLog->clear();
     m_memFailed->clear();
-    const QString at = sendTime(m_chkVoiceReserve->isChecked(), m_dtVoice, m_cbVoiceHour, m_cbVoiceMinute,
-                                u"예약시간이 과거 시간으로 지정 되었습니다.\r예약 시간을  다시 지정하세요"_s);
+    if (c.restartsCount)
+        m_success = 0;
+    const QString at = sendTime(c);
     if (at.isEmpty())
         return;
-    const QString text = m_memVoice->toPlainText();
-    if (m_edVoiceSubject->text().trimmed().isEmpty())
-        return Dialogs::message(u"메세지 제목이 입력되지 않았습니다.\r메세지 제목을 입력하세요"_s);
-    if (m_edVoiceCallback->text().trimmed().isEmpty())
-        return Dialogs::message(u"회신번호가 입력되지 않았습니다.\r회신번호를 입력하세요"_s);
+    const QString text = c.text->toPlainText();
+    if (c.subject->text().trimmed().isEmpty())
+        return Dialogs::message(c.noSubjectText);
+    if (c.callback->text().trimmed().isEmpty())
+        return Dialogs::message(c.noCallbackText);
     if (text.trimmed().isEmpty())
         return Dialogs::message(u"전송할 내용이 입력되지 않았습니다.\r전송할 내용를 입력하세요"_s);
-    if (Cp949::byteLength(text) > 1000)
+    if (Cp949::byteLength(text) > c.maxBytes)
         return Dialogs::message(
-            u"전송할 내용이 1000바이트를 초과 하였습니다.\r전송할 내용의 입력 글자수를 줄이세요"_s);
-    send(XroshotBatches::Kind::Voice, at, m_edVoiceSubject->text(), m_edVoiceCallback->text(), text,
-         m_chkAnswer->isChecked() ? m_cbAnswers->currentText().toInt() : 0, m_btnSendVoice, m_pbVoice);
+            u"전송할 내용이 %1바이트를 초과 하였습니다.\r전송할 내용의 입력 글자수를 줄이세요"_s.arg(
+                c.maxBytes));
+    const bool answered = c.kind == XroshotBatches::Kind::Voice && m_chkAnswer->isChecked();
+    send(c, at, text, answered ? m_cbAnswers->currentText().toInt() : 0);
 }
 
-void TFrmXroshot::send(XroshotBatches::Kind kind, const QString& at, const QString& subject,
-                       const QString& callback, const QString& text, int answerKeys, QPushButton* sendButton,
-                       QProgressBar* progress)
+void TFrmXroshot::send(const Composer& c, const QString& at, const QString& text, int answerKeys)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
     XroshotLibrary::Submission base;
-    base.kind = int(kind);
+    base.kind = int(c.kind);
     base.userId = m_edUserId->text().trimmed();
     base.domain = SmsSettings::xroshotDomain();
-    base.subject = subject;
+    base.subject = c.subject->text();
     base.sendTime = at;
-    base.callback = callback;
+    base.callback = c.callback->text();
     base.answerKeys = answerKeys;
-    if (kind == XroshotBatches::Kind::Text)
+    if (c.kind == XroshotBatches::Kind::Text)
         base.text = text;
     else
         base.voice = text;
+    QProgressBar* progress = c.progress;
     progress->setMaximum(int(m_batches.size()));
     progress->setValue(0);
     XroshotSend::Hooks hooks;
@@ -634,7 +617,7 @@ void TFrmXroshot::send(XroshotBatches::Kind kind, const QString& at, const QStri
     };
     XroshotSend::run(*m_lib, base, m_batches, hooks);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    sendButton->setEnabled(false);
+    c.send->setEnabled(false);
     Dialogs::message(u"전송요청을 완료하였습니다...."_s);
     m_tabs->setCurrentWidget(m_memLog);
 }
@@ -674,10 +657,11 @@ void TFrmXroshot::openPage(int page)
 {
     if (m_edUserId->text().trimmed().isEmpty())
         return Dialogs::message(u"아이디를 입력하세요"_s);
-    const QString file =
-        XroshotPages::writeFormPage(XroshotPages::Page(page), m_edUserId->text().trimmed(), QDir::tempPath());
+    QString error;
+    const QString file = XroshotPages::writeFormPage(XroshotPages::Page(page), m_edUserId->text().trimmed(),
+                                                     QDir::tempPath(), &error);
     if (file.isEmpty())
-        return Dialogs::message(SuremPages::NoSiteText);
+        return Dialogs::message(error.isEmpty() ? SuremPages::NoSiteText : error);
     SuremPages::open(QUrl::fromLocalFile(file));
 }
 
@@ -687,8 +671,8 @@ void TFrmXroshot::done(int result)
         m_lib->unbind(m_edUserId->text().trimmed(), m_edPassword->text());
     TIniFile ini(ProgramFolder::drivanaIni());
     ini.writeString(u"id"_s, u"0"_s, m_edUserId->text());
-    ini.writeString(u"stel"_s, u"0"_s, m_edCallback->text());
-    ini.writeString(u"ttel"_s, u"0"_s, m_edVoiceCallback->text());
+    ini.writeString(u"stel"_s, u"0"_s, m_text.callback->text());
+    ini.writeString(u"ttel"_s, u"0"_s, m_voice.callback->text());
     Dm->QrSms->close();
     QDialog::done(result);
 }

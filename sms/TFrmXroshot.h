@@ -9,6 +9,7 @@
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -46,20 +47,53 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // One of the two message tabs: its controls, and what a text and a voice message do differently.
+    struct Composer
+    {
+        XroshotBatches::Kind kind = XroshotBatches::Kind::Text;
+        int maxBytes = 0;
+        bool restartsCount = false; // a text send counts its successes from 0; a voice send adds to them
+        QString pastText;           // a reserved time already past
+        QString noSubjectText;
+        QString noCallbackText;
+        QLineEdit* subject = nullptr;
+        QLineEdit* callback = nullptr;
+        QPlainTextEdit* text = nullptr;
+        QLabel* counter = nullptr;
+        QCheckBox* reserve = nullptr;
+        QDateEdit* date = nullptr;
+        QComboBox* hour = nullptr;
+        QComboBox* minute = nullptr;
+        QPushButton* send = nullptr;
+        QProgressBar* progress = nullptr;
+    };
+
     QWidget* buildRecipientsTab();
     QWidget* buildTextTab();
     QWidget* buildVoiceTab();
+    // The controls both message tabs have. Subject, callback number, the message with its byte counter and
+    // the reservation fill rows 0 to 4 of the grid it answers; the tab places the send button and the
+    // progress bar after its own rows.
+    struct ComposerFace
+    {
+        QString subjectCaption;
+        QString sendCaption;
+        // the controls' object names
+        QString subject, callback, text, counter, reserve, send;
+    };
+    QGridLayout* buildComposer(QWidget* page, Composer& c, const ComposerFace& face);
     void log(const QString& line);
     void report(int code, int batch, int charge);
     void showCounters();
-    void reserveToggled(bool on, QDateEdit* date, QComboBox* hour, QComboBox* minute);
+    void showByteCount(const Composer& c);
+    void reserveToggled(bool on, const Composer& c);
     // The send time "YYYYMMDDhhmmss", or empty (after the message) when a reserved time has passed.
-    QString sendTime(bool reserved, QDateEdit* date, QComboBox* hour, QComboBox* minute,
-                     const QString& pastText);
+    QString sendTime(const Composer& c);
     // Builds the batches of a send; false (after the message) when there are none or too many.
     bool buildBatches(XroshotBatches::Kind kind);
-    void send(XroshotBatches::Kind kind, const QString& at, const QString& subject, const QString& callback,
-              const QString& text, int answerKeys, QPushButton* button, QProgressBar* progress);
+    // The checks of a tab in their order, then the send.
+    void sendFrom(const Composer& c);
+    void send(const Composer& c, const QString& at, const QString& text, int answerKeys);
     void themeChosen(int theme);
     void syncChecks();
 
@@ -82,33 +116,15 @@ private:
     QTableWidget* m_grid;
     QLabel* m_lbCount;
 
-    QLineEdit* m_edSubject;
-    QLineEdit* m_edCallback;
-    QPlainTextEdit* m_memText;
-    QLabel* m_lbTextCounter;
-    QCheckBox* m_chkReserve;
-    QDateEdit* m_dtReserve;
-    QComboBox* m_cbHour;
-    QComboBox* m_cbMinute;
-    QPushButton* m_btnSendText;
-    QProgressBar* m_pbText;
+    Composer m_text;
+    Composer m_voice;
     QComboBox* m_cbTheme;
     QTableView* m_libraryGrid;
 
-    QLineEdit* m_edVoiceSubject;
-    QLineEdit* m_edVoiceCallback;
-    QPlainTextEdit* m_memVoice;
-    QLabel* m_lbVoiceCounter;
-    QCheckBox* m_chkVoiceReserve;
-    QDateEdit* m_dtVoice;
-    QComboBox* m_cbVoiceHour;
-    QComboBox* m_cbVoiceMinute;
     QCheckBox* m_chkAnswer;
     QComboBox* m_cbAnswers;
     QRadioButton* m_rbTel;
     QRadioButton* m_rbMobile;
-    QPushButton* m_btnSendVoice;
-    QProgressBar* m_pbVoice;
 
     QPlainTextEdit* m_memLog;
     QPlainTextEdit* m_memFailed;

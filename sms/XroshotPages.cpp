@@ -1,5 +1,6 @@
 #include "XroshotPages.h"
 
+#include "SaveFileCommit.h"
 #include "SmsSettings.h"
 
 #include <QDir>
@@ -20,13 +21,14 @@ QUrl XroshotPages::url(Page page)
     return QUrl(site + path);
 }
 
-QString XroshotPages::writeFormPage(Page page, const QString& userId, const QString& folder)
+QString XroshotPages::writeFormPage(Page page, const QString& userId, const QString& folder, QString* error)
 {
     const QUrl target = url(page);
     if (target.isEmpty() || !target.isValid())
         return {};
     // Every value is escaped as HTML: a user ID cannot add fields or script to the page.
-    const auto field = [](const QString& name, const QString& value) {
+    // A QString, not the builder the sum would be: that would outlive the temporaries it refers to.
+    const auto field = [](const QString& name, const QString& value) -> QString {
         return u"<input type=\"hidden\" name=\""_s + name + u"\" value=\""_s + value.toHtmlEscaped() +
                u"\">\n"_s;
     };
@@ -39,8 +41,11 @@ QString XroshotPages::writeFormPage(Page page, const QString& userId, const QStr
         u"<noscript><button type=\"submit\">열기</button></noscript>\n</form></body></html>\n"_s;
     const QString name = QDir(folder).filePath(u"xroshot-page.html"_s);
     QSaveFile f(name);
-    if (!f.open(QIODevice::WriteOnly))
+    const QByteArray bytes = html.toUtf8();
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !CommitWhole(f)) {
+        if (error)
+            *error = SaveFailedText(f);
         return {};
-    f.write(html.toUtf8());
-    return f.commit() ? name : QString();
+    }
+    return name;
 }

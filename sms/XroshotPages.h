@@ -12,8 +12,8 @@ enum class Page { Member, Result, Charge };
 
 // The page's address on the service's site; empty while no site is set.
 QUrl url(Page page);
-// Writes the self-posting form page into folder and answers its file name; empty when no site is set or
-// the page could not be written.
-QString writeFormPage(Page page, const QString& userId, const QString& folder);
+// Writes the self-posting form page into folder and answers its file name; empty when no site is set, or
+// when the page could not be written (then with the operator's text in error).
+QString writeFormPage(Page page, const QString& userId, const QString& folder, QString* error = nullptr);
 
 } // namespace XroshotPages

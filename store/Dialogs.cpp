@@ -58,17 +58,17 @@ void Dialogs::message(const QString& text)
     state().presenter.message(text);
 }
 
-void Dialogs::message(const QString& text, const QString& title)
+void Dialogs::message(const QString& text, const QString& title, Kind kind)
 {
     if (scripted() || !state().presenter.titledMessage) {
         if (!scripted() && state().presenter.message) {
             state().presenter.message(text);
             return;
         }
-        remember({Kind::Plain, title, text});
+        remember({kind, title, text});
         return;
     }
-    state().presenter.titledMessage(text, title);
+    state().presenter.titledMessage(text, title, kind);
 }
 
 bool Dialogs::confirm(Kind kind, const QString& text)

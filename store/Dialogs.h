@@ -23,8 +23,9 @@ struct Shown
 
 // A plain message with an OK button.
 void message(const QString& text);
-// The same under its own title (empty: the program's name).
-void message(const QString& text, const QString& title);
+// The same under its own title (empty: the program's name), with the icon of its kind (Error for a failure
+// that stopped the work).
+void message(const QString& text, const QString& title, Kind kind = Kind::Plain);
 // A confirmation of the given kind with Yes and No; true for Yes.
 bool confirm(Kind kind, const QString& text);
 
@@ -51,7 +52,7 @@ struct Presenter
     std::function<bool(Kind, const QString&)> confirm;
     std::function<std::optional<QString>(const QString&, const QString&, const QString&)> input;
     std::function<bool(const Question&)> ask; // confirmations with a title or a default No
-    std::function<void(const QString& text, const QString& title)> titledMessage;
+    std::function<void(const QString& text, const QString& title, Kind kind)> titledMessage;
 };
 void setPresenter(Presenter presenter);
 

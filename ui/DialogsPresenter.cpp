@@ -53,10 +53,10 @@ void fitTitle(QMessageBox& box)
                   grid->columnCount());
 }
 
-void showTitledMessage(const QString& text, const QString& title)
+void showTitledMessage(const QString& text, const QString& title, Dialogs::Kind kind)
 {
-    QMessageBox box(QMessageBox::NoIcon, title.isEmpty() ? QApplication::applicationDisplayName() : title,
-                    text, QMessageBox::Ok, QApplication::activeWindow());
+    QMessageBox box(iconOf(kind), title.isEmpty() ? QApplication::applicationDisplayName() : title, text,
+                    QMessageBox::Ok, QApplication::activeWindow());
     box.button(QMessageBox::Ok)->setText(u"확인"_s);
     fitTitle(box);
     box.exec();
@@ -64,7 +64,7 @@ void showTitledMessage(const QString& text, const QString& title)
 
 void showMessage(const QString& text)
 {
-    showTitledMessage(text, {});
+    showTitledMessage(text, {}, Dialogs::Kind::Plain);
 }
 
 bool askConfirm(Dialogs::Kind kind, const QString& text)

@@ -238,6 +238,38 @@ private Q_SLOTS:
         QCOMPARE(run({u"check"_s}).code, 0);
     }
 
+    // A damaged database is what a restore is run for: it is moved aside whole into Damaged, said, and the
+    // archive goes in without it.
+    void restoreOverADamagedDatabase()
+    {
+        const QStringList members = rows(m_data, u"SELECT count(*) FROM GoMast"_s);
+        QVERIFY(members != QStringList{u"0"_s});
+        const QString archives = QDir(m_tmp.path()).filePath(u"before-damage"_s);
+        Run r = run({u"backup"_s, archives});
+        QCOMPARE(r.code, 0);
+        const QString archive = r.out.split(u'\n').first();
+
+        const QByteArray junk = QByteArray("not a database\n").repeated(300);
+        {
+            QFile f(QDir(m_data).filePath(u"Drivana.db"_s));
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(junk);
+        }
+        r = run({u"restore"_s, archive});
+        QCOMPARE(r.code, 0);
+        QVERIFY2(r.out.contains(u"데이터 파일이 손상되어 옮겨 두었습니다"_s), qPrintable(r.out + r.err));
+        QVERIFY2(r.out.contains(u"Auto_"_s), qPrintable(r.out));
+        const QDir damaged(QDir(m_data).filePath(u"Damaged"_s));
+        const QStringList aside = damaged.entryList({u"Drivana_*.db"_s}, QDir::Files);
+        QCOMPARE(aside.size(), 1);
+        QVERIFY2(r.out.contains(aside.first()), qPrintable(r.out));
+        QFile kept(damaged.filePath(aside.first()));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), junk);
+        QCOMPARE(rows(m_data, u"SELECT count(*) FROM GoMast"_s), members);
+        QCOMPARE(run({u"check"_s}).code, 0);
+    }
+
     // A damaged database is what the check is for: a fault (4), said, and the file left where it is.
     void checkReportsADamagedDatabase()
     {

@@ -1,9 +1,12 @@
 #include "MemberFixture.h"
 
+#include "DiskFull.h"
+
 #include "AppState.h"
 #include "Dialogs.h"
 #include "MemberPhoto.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
@@ -144,6 +147,53 @@ private Q_SLOTS:
         Dialogs::clearShown();
         QVERIFY(!MemberPhoto::removeAsked(*f.dm));
         QVERIFY(Dialogs::shownTexts().isEmpty());
+    }
+
+    // A full disk: the photo the member had stays whole and named, the operator is told why in Korean, no
+    // half-written file is left; once there is room again the same photo goes in.
+    void fullDiskKeepsTheEarlierPhoto_data()
+    {
+        QTest::addColumn<QString>("source"); // a file name, or empty for a captured picture
+        QTest::newRow("jpeg file") << u"new.jpeg"_s;
+        QTest::newRow("bitmap file") << u"new.bmp"_s;
+        QTest::newRow("captured") << QString();
+    }
+    void fullDiskKeepsTheEarlierPhoto()
+    {
+        QFETCH(QString, source);
+        QVERIFY(MemberPhoto::storeFromFile(*f.dm, picture(u"old.jpeg"_s, "JPG")).stored);
+        const QString stored = ImagePath + u"000123.jpg"_s;
+        const auto bytes = [](const QString& file) {
+            QFile in(file);
+            return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+        };
+        const QByteArray earlier = bytes(stored);
+        QVERIFY(!earlier.isEmpty());
+
+        QImage captured(64, 48, QImage::Format_RGB32);
+        captured.fill(Qt::yellow);
+        const QString file = source.isEmpty()
+                                 ? QString()
+                                 : picture(source, source.endsWith(u".bmp"_s) ? "BMP" : "JPG", {50, 40});
+        const auto store = [&] {
+            return source.isEmpty() ? MemberPhoto::storeImage(*f.dm, captured)
+                                    : MemberPhoto::storeFromFile(*f.dm, file);
+        };
+        MemberPhoto::Outcome o;
+        {
+            DiskFull full;
+            QVERIFY(full.isSet());
+            o = store();
+        }
+        QVERIFY(!o.stored);
+        QVERIFY2(o.message.startsWith(u"파일을 저장할 수 없습니다."_s), qPrintable(o.message));
+        QVERIFY2(o.message.contains(u"디스크 공간이 부족한지 확인하세요."_s), qPrintable(o.message));
+        QCOMPARE(bytes(stored), earlier);
+        QCOMPARE(imgpath(), u"000123.jpg"_s);
+        QCOMPARE(QDir(ImagePath).entryList(QDir::Files | QDir::Hidden), QStringList{u"000123.jpg"_s});
+
+        QVERIFY(store().stored);
+        QCOMPARE(QImage(stored).size(), source.isEmpty() ? QSize(64, 48) : QSize(50, 40));
     }
 
     void selectionInsideItsBorder_data()

@@ -146,7 +146,8 @@ private Q_SLOTS:
         QCOMPARE(tableIn(report, u"Inout3"_s)->state, TableImport::State::Missing);
         const TableImport* inout = tableIn(report, u"Inout"_s);
         QCOMPARE(inout->state, TableImport::State::Unreadable);
-        QVERIFY(!inout->error.isEmpty());
+        QVERIFY2(inout->error.startsWith(u"Paradox 테이블이 아니거나 손상된 파일입니다."_s),
+                 qPrintable(inout->error));
         QVERIFY(report.hasUnreadable());
         QCOMPARE(tableIn(report, u"Temp"_s)->refused, (QMap<QString, int>{{u"중복된 키 (Gdate)"_s, 1}}));
 
@@ -157,6 +158,10 @@ private Q_SLOTS:
         const QString text = QString::fromUtf8(saved.readAll());
         QVERIFY2(text.contains(u"GoMast\tGomast.DB\t4\t3\t1"_s), qPrintable(text));
         QVERIFY2(text.contains(u"(파일 없음)"_s), qPrintable(text));
+        QVERIFY2(
+            text.contains(
+                u"Inout\tInout.DB\t0\t0\t0\t(읽을 수 없음: Paradox 테이블이 아니거나 손상된 파일입니다."_s),
+            qPrintable(text));
         QVERIFY2(text.contains(u"잘림: Name : 1건"_s), qPrintable(text));
     }
 

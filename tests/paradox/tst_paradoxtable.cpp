@@ -156,7 +156,9 @@ private Q_SLOTS:
         f.write(QByteArray(3000, 'x'));
         f.close();
         QVERIFY(!t.open(junk));
-        QVERIFY(!t.errorString().isEmpty());
+        // In Korean for the operator; pxlib's English words only follow in parentheses.
+        QVERIFY2(t.errorString().startsWith(u"Paradox 테이블이 아니거나 손상된 파일입니다."_s),
+                 qPrintable(t.errorString()));
         QVERIFY(!t.isOpen());
 
         // Memos that live in a missing `.MB` cannot be read: the table says so instead of failing row by row.

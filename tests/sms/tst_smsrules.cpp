@@ -290,9 +290,11 @@ private Q_SLOTS:
         QCOMPARE(int(r.outcome), outcome);
         QCOMPARE(Dialogs::shownTexts(), shown);
         QCOMPARE(Dialogs::pendingAnswers(), 0);
-        // A failure of the service itself interrupts the send under its own title.
-        if (outcome == int(BulkSend::Outcome::Interrupted) && answers.isEmpty())
+        // A failure of the service itself interrupts the send under its own title, as an error.
+        if (outcome == int(BulkSend::Outcome::Interrupted) && answers.isEmpty()) {
             QCOMPARE(Dialogs::shown().last().title, u"진행 중단"_s);
+            QCOMPARE(Dialogs::shown().last().kind, Dialogs::Kind::Error);
+        }
     }
 
     // A stop asked between messages leaves the rest unsent, as a No does.

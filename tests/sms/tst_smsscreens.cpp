@@ -259,15 +259,17 @@ private Q_SLOTS:
         frm.btnDeleteMessageClick();
         QCOMPARE(grid->model()->rowCount(), 0);
 
-        // The library table refused by the engine: its error shown under "에러 발생!".
+        // The library table refused by the engine: its error shown under "에러 발생!" with the error icon.
         Dm->Database.exec(u"ALTER TABLE Emoticon RENAME TO EmoticonGone"_s);
         theme->setCurrentIndex(3);
         Dialogs::clearShown();
         frm.btnSaveMessageClick();
         Dm->Database.exec(u"ALTER TABLE EmoticonGone RENAME TO Emoticon"_s);
         QVERIFY(!Dialogs::shown().isEmpty());
-        for (const Dialogs::Shown& box : Dialogs::shown())
+        for (const Dialogs::Shown& box : Dialogs::shown()) {
             QCOMPARE(box.title, u"에러 발생!"_s);
+            QCOMPARE(box.kind, Dialogs::Kind::Error);
+        }
     }
 
     // Without the library the bulk screen cannot log in; the download dialog said there is no server.

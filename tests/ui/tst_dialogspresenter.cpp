@@ -80,6 +80,21 @@ private Q_SLOTS:
         QCOMPARE(seen.buttons, QStringList{u"확인"_s});
     }
 
+    // A titled message shows the icon of its kind.
+    void titledErrorMessage()
+    {
+        BoxSeen seen;
+        const auto watch = whenModalShown([&](QWidget* box) {
+            seen = look(box);
+            buttonText(box, u"확인"_s)->click();
+        });
+        Dialogs::message(u"잔액부족"_s, u"진행 중단"_s, Dialogs::Kind::Error);
+        QCOMPARE(seen.title, u"진행 중단"_s);
+        QCOMPARE(seen.text, u"잔액부족"_s);
+        QCOMPARE(seen.icon, QMessageBox::Critical);
+        QCOMPARE(seen.buttons, QStringList{u"확인"_s});
+    }
+
     void confirmKinds_data()
     {
         QTest::addColumn<int>("kind");
