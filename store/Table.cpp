@@ -7,6 +7,7 @@
 #include "EngineError.h"
 #include "ResidentSeal.h"
 #include "SqlErrorText.h"
+#include "SqliteRowRead.h"
 
 #include <QSqlError>
 #include <QSqlRecord>
@@ -258,6 +259,7 @@ void TTable::close()
     m_keys.clear();
     clearCache();
     m_buffer.clear();
+    delete findChild<TSqliteRowRead*>(QString(), Qt::FindDirectChildrenOnly);
     m_blockQuery = QSqlQuery();
     m_rangeQuery = QSqlQuery();
     m_rowQuery = QSqlQuery();
@@ -440,6 +442,21 @@ void TTable::fetchRows(int pos, int count, Read read)
     if (wanted.isEmpty())
         return;
     const int n = int(m_fields.size());
+    // A row on its own (the row under the cursor, read again after each post) comes straight from SQLite
+    // where the tables are in the file; false to read it through Qt.
+    const auto readOneDirectly = [this, n](qint64 key) {
+        if (m_db.isServer())
+            return false;
+        auto* direct = findChild<TSqliteRowRead*>(QString(), Qt::FindDirectChildrenOnly);
+        if (!direct)
+            direct = TSqliteRowRead::make(m_db.connection(), m_rowQuery.lastQuery(), this);
+        if (!direct)
+            return false;
+        QVariantList values(n);
+        if (direct->read(key, values.data(), n))
+            m_cache.slotFor(key, n) = std::move(values);
+        return true;
+    };
     const auto readWhole = [this](QSqlQuery& q) {
         if (!q.exec())
             throw EngineError(sqlError(q));
@@ -447,6 +464,8 @@ void TTable::fetchRows(int pos, int count, Read read)
         q.finish();
     };
     if (wanted.size() == 1) {
+        if (readOneDirectly(wanted[0]))
+            return;
         m_rowQuery.bindValue(0, wanted[0]);
         readWhole(m_rowQuery);
         return;
@@ -712,6 +731,11 @@ void TTable::post()
     // A resident number is never written whole: every writer of a table comes through here.
     sealWholeNumbers(*m_def, m_buffer, m_original, inserting,
                      [this](int field, const QVariant& v) { return normalized(field, v); });
+    // The row as it is stored, each value prepared once for the statement and the audit entry.
+    QVariantList after;
+    after.reserve(m_fields.size());
+    for (int i = 0; i < m_fields.size(); ++i)
+        after << normalized(i, m_buffer[i]);
     QStringList cols;
     QList<int> changed; // the fields of `cols`
     QVariantList values;
@@ -719,7 +743,7 @@ void TTable::post()
     for (int i = 0; i < m_fields.size(); ++i) {
         if (m_fields[i].type == FieldType::AutoInc)
             continue;
-        const QVariant v = normalized(i, m_buffer[i]);
+        const QVariant& v = after[i];
         if (!inserting && v == normalized(i, m_original[i]) && v.isNull() == m_original[i].isNull())
             continue;
         cols << quoted(m_fields[i].name);
@@ -730,11 +754,6 @@ void TTable::post()
     }
 
     const bool audited = AuditTrail::isAudited(m_def->name);
-    QVariantList after;
-    if (audited) {
-        for (int i = 0; i < m_fields.size(); ++i)
-            after << normalized(i, m_buffer[i]);
-    }
     AuditedWrite write(m_db, audited);
     qint64 key = -1;
     if (inserting) {
