@@ -160,8 +160,8 @@ void AuditTrail::record(TDatabase& db, const QString& action, const QString& tab
     // Kept prepared: the check-in writes one with every visit.
     db.scalar(u"INSERT INTO AuditLog (ADate, ATime, Operator, Screen, TableName, RowKey, Action, Changes) "
               "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"_s,
-              {now.toString(u"yyyy-MM-dd"_s), now.toString(u"hh:mm:ss"_s), who, screen(), table, row, action,
-               changes});
+              {now.date().toString(Qt::ISODate), now.time().toString(Qt::ISODate), who, screen(), table, row,
+               action, changes});
 }
 
 void AuditTrail::recordRestore(TDatabase& db, const QString& archive, int fileCount,

@@ -11,6 +11,7 @@
 
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QVarLengthArray>
 
 using namespace Qt::StringLiterals;
 
@@ -90,6 +91,30 @@ void sealWholeNumbers(const TableDef& def, QVariantList& buffer, const QVariantL
     }
     for (const auto& [field, value] : std::as_const(changes))
         buffer[field] = value;
+}
+
+// Hands each row of an executed read to `take` as `count` values it may move from: the first row as Qt
+// gives it, the rest straight from SQLite where the statement is SQLite's (see SqliteReadOnStatement).
+// The statement is finished at the end of its rows.
+template <typename Take> void readEachRow(QSqlQuery& q, int count, Take take)
+{
+    QVarLengthArray<QVariant, 64> values(count);
+    if (!q.next())
+        return;
+    for (int i = 0; i < count; ++i)
+        values[i] = q.value(i);
+    take(values.data());
+    if (sqlite3_stmt* direct = SqliteReadOnStatement(q)) {
+        while (SqliteNextRow(direct, values.data(), count))
+            take(values.data());
+        q.finish(); // stepping a finished statement again would start it anew
+        return;
+    }
+    while (q.next()) {
+        for (int i = 0; i < count; ++i)
+            values[i] = q.value(i);
+        take(values.data());
+    }
 }
 
 // An edit that another desk overtook.
@@ -303,8 +328,7 @@ void TTable::loadKeys(bool withRows, int knownCount)
         const QString limitSql = u" LIMIT %1"_s.arg(limit);
         QSqlQuery& q = execCached(limit < 0 ? keySql : (fromEnd ? backwardsSql : keySql) + limitSql, values);
         QVector<qint64> keys;
-        while (q.next())
-            keys.append(q.value(0).toLongLong());
+        readEachRow(q, 1, [&](QVariant* key) { keys.append(key->toLongLong()); });
         q.finish();
         return keys;
     };
@@ -315,12 +339,12 @@ void TTable::loadKeys(bool withRows, int knownCount)
         QSqlQuery& q = execCached(sql.detailRows, values);
         QVector<qint64> keys;
         const int n = int(m_fields.size());
-        while (q.next()) {
-            keys.append(q.value(0).toLongLong());
+        readEachRow(q, n + 1, [&](QVariant* got) {
+            keys.append(got[0].toLongLong());
             QVariant* row = m_cache.slotFor(keys.last(), n).data();
             for (int i = 0; i < n; ++i)
-                row[i] = q.value(i + 1);
-        }
+                row[i] = std::move(got[i + 1]);
+        });
         q.finish();
         if (keys.size() <= DetailFirstRows) {
             m_keys.assign(keys);
@@ -480,18 +504,18 @@ void TTable::fetchRows(int pos, int count, Read read)
             q.bindValue(1, wanted.last());
             if (!q.exec())
                 throw EngineError(SqlErrorText(q.lastError()));
-            while (q.next()) {
+            readEachRow(q, int(m_shownFields.size()) + 1, [&](QVariant* got) {
                 bool wasPartial = false;
-                QVariantList& row = m_cache.slotFor(q.value(0).toLongLong(), n, true, &wasPartial);
+                QVariantList& row = m_cache.slotFor(got[0].toLongLong(), n, true, &wasPartial);
                 for (int c = 0; c < m_shownFields.size(); ++c)
-                    row[m_shownFields[c]] = q.value(c + 1);
+                    row[m_shownFields[c]] = std::move(got[c + 1]);
                 if (!wasPartial) {
                     for (int i = 0; i < n; ++i) {
                         if (!m_shown[i])
                             row[i] = QVariant();
                     }
                 }
-            }
+            });
             q.finish();
             return;
         }
@@ -513,11 +537,11 @@ void TTable::fetchRows(int pos, int count, Read read)
 void TTable::cacheRows(QSqlQuery& q)
 {
     const int n = int(m_fields.size());
-    while (q.next()) {
-        QVariant* row = m_cache.slotFor(q.value(0).toLongLong(), n).data();
+    readEachRow(q, n + 1, [&](QVariant* values) {
+        QVariant* row = m_cache.slotFor(values[0].toLongLong(), n).data();
         for (int i = 0; i < n; ++i)
-            row[i] = q.value(i + 1);
-    }
+            row[i] = std::move(values[i + 1]);
+    });
 }
 
 void TTable::readCurrentAfresh()
