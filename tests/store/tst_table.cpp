@@ -138,6 +138,8 @@ private Q_SLOTS:
         QCOMPARE(t.field(u"Incount"_s).value(), QVariant(3.0));
         plain.finish();
         plain = QSqlQuery();
+        if (db->isServer())
+            return; // no file of its own
         const QString file = db->databaseFile();
         QVERIFY(QFile::exists(file + u"-wal"_s));
         db->close();                               // the component stays, closed
