@@ -148,6 +148,24 @@ QString htmlCell(const QString& text)
     return out;
 }
 
+// A small signed number's digits, without the general conversion's temporary string: an RTF document of
+// Korean text has one per character.
+void appendNumber(QString& out, int n)
+{
+    if (n < 0) {
+        out += u'-';
+        n = -n;
+    }
+    char16_t digits[6];
+    int count = 0;
+    do {
+        digits[count++] = char16_t(u'0' + n % 10);
+        n /= 10;
+    } while (n > 0);
+    while (count > 0)
+        out += QChar(digits[--count]);
+}
+
 void appendRtf(QString& out, const QString& text)
 {
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -165,7 +183,7 @@ void appendRtf(QString& out, const QString& text)
         } else {
             // \uN takes a signed 16-bit number; characters beyond the first plane go as their two halves.
             out += u"\\u"_s;
-            out += QString::number(qint16(u));
+            appendNumber(out, qint16(u));
             out += u'?';
             // An empty group ends the escape before plain text: some readers drop the character after it.
             if (i + 1 < text.size() && text[i + 1].unicode() < 0x80)

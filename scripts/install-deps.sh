@@ -12,7 +12,7 @@ packages=(
   # Qt's own dialogs and menus in Korean (qtbase_ko)
   qt6-translations-l10n
   # libraries
-  libzip-dev libsodium-dev libsimpleini-dev libcurl4-openssl-dev pxlib-dev libxlsxwriter-dev
+  libzip-dev libsodium-dev libsimpleini-dev libcurl4-openssl-dev pxlib-dev libxlsxwriter-dev libsqlite3-dev
   # Korean glyphs
   fonts-nanum fonts-nanum-coding
   # tests and benchmarks

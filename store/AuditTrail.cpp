@@ -8,6 +8,7 @@
 #include "Schema.h"
 
 #include <QFileInfo>
+#include <QHash>
 
 #include <cmath>
 
@@ -23,7 +24,7 @@ QString& screen()
 
 // Money, counts, dates, kinds and status; the member number, whose change is traced too; operator names
 // and levels.
-bool traced(const FieldDef& f)
+bool tracedByRule(const FieldDef& f)
 {
     if (f.masked || ResidentSeal::isSealName(f.name) || f.type == FieldType::AutoInc ||
         f.type == FieldType::Memo)
@@ -36,6 +37,25 @@ bool traced(const FieldDef& f)
         return true;
     return f.name.contains(u"Date"_s, Qt::CaseInsensitive) || f.name.endsWith(u"Start"_s) ||
            f.name.endsWith(u"End"_s);
+}
+
+// Every post of an audited table asks this of each of its fields: the answer is kept by name, and worked
+// out again where a field of that name differs in type or mask.
+bool traced(const FieldDef& f)
+{
+    struct Known
+    {
+        FieldType type;
+        bool masked;
+        bool traced;
+    };
+    thread_local QHash<QString, Known> known;
+    const auto it = known.constFind(f.name);
+    if (it != known.cend() && it->type == f.type && it->masked == f.masked)
+        return it->traced;
+    const bool answer = tracedByRule(f);
+    known.insert(f.name, Known{f.type, f.masked, answer});
+    return answer;
 }
 
 // A password's change is traced, its value never.
@@ -140,8 +160,8 @@ void AuditTrail::record(TDatabase& db, const QString& action, const QString& tab
     // Kept prepared: the check-in writes one with every visit.
     db.scalar(u"INSERT INTO AuditLog (ADate, ATime, Operator, Screen, TableName, RowKey, Action, Changes) "
               "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"_s,
-              {now.toString(u"yyyy-MM-dd"_s), now.toString(u"hh:mm:ss"_s), who, screen(), table, row, action,
-               changes});
+              {now.date().toString(Qt::ISODate), now.time().toString(Qt::ISODate), who, screen(), table, row,
+               action, changes});
 }
 
 void AuditTrail::recordRestore(TDatabase& db, const QString& archive, int fileCount,

@@ -115,6 +115,10 @@ QString Cp949::cut(const QString& text, int maxBytes)
 {
     if (maxBytes <= 0)
         return {};
+    // No character takes more than two bytes (one CP949 cannot encode counts two, as does a pair of
+    // surrogates): a text of at most half the bytes fits whole without being measured.
+    if (text.size() <= maxBytes / 2)
+        return text;
     if (isAscii(text))
         return text.size() <= maxBytes ? text : text.left(maxBytes);
     int total = 0;

@@ -5,6 +5,7 @@
 #include "EngineError.h"
 #include "ResidentSeal.h"
 #include "SqlErrorText.h"
+#include "SqliteRowRead.h"
 
 #include <QSqlError>
 #include <QSqlField>
@@ -397,16 +398,28 @@ void TQuery::readRows(QList<QVariantList>& rows, int count)
 {
     const int n = int(m_fields.size());
     rows.reserve(rows.size() + count);
+    // Past the first row, SQLite's rows are read on without Qt's copy of each value.
+    sqlite3_stmt* direct = SqliteReadOnStatement(m_query);
     for (int k = 0; k < count; ++k) {
-        if (!m_query.next()) {
-            m_query.finish();
-            m_cursorNext = -1;
-            break;
-        }
         QVariantList values;
-        values.reserve(n);
-        for (int i = 0; i < n; ++i)
-            values.append(m_query.value(i));
+        if (direct) {
+            values.resize(n);
+            if (!SqliteNextRow(direct, values.data(), n)) {
+                m_query.finish();
+                m_cursorNext = -1;
+                break;
+            }
+        } else {
+            if (!m_query.next()) {
+                m_query.finish();
+                m_cursorNext = -1;
+                break;
+            }
+            values.reserve(n);
+            for (int i = 0; i < n; ++i)
+                values.append(m_query.value(i));
+            direct = SqliteReadOnStatement(m_query);
+        }
         rows.append(std::move(values));
         ++m_cursorNext;
     }

@@ -8,9 +8,11 @@
 #include "EngineError.h"
 #include "ResidentSeal.h"
 #include "SqlErrorText.h"
+#include "SqliteRowRead.h"
 
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QVarLengthArray>
 
 using namespace Qt::StringLiterals;
 
@@ -90,6 +92,30 @@ void sealWholeNumbers(const TableDef& def, QVariantList& buffer, const QVariantL
     }
     for (const auto& [field, value] : std::as_const(changes))
         buffer[field] = value;
+}
+
+// Hands each row of an executed read to `take` as `count` values it may move from: the first row as Qt
+// gives it, the rest straight from SQLite where the statement is SQLite's (see SqliteReadOnStatement).
+// The statement is finished at the end of its rows.
+template <typename Take> void readEachRow(QSqlQuery& q, int count, Take take)
+{
+    QVarLengthArray<QVariant, 64> values(count);
+    if (!q.next())
+        return;
+    for (int i = 0; i < count; ++i)
+        values[i] = q.value(i);
+    take(values.data());
+    if (sqlite3_stmt* direct = SqliteReadOnStatement(q)) {
+        while (SqliteNextRow(direct, values.data(), count))
+            take(values.data());
+        q.finish(); // stepping a finished statement again would start it anew
+        return;
+    }
+    while (q.next()) {
+        for (int i = 0; i < count; ++i)
+            values[i] = q.value(i);
+        take(values.data());
+    }
 }
 
 // An edit that another desk overtook.
@@ -259,6 +285,7 @@ void TTable::close()
     m_keys.clear();
     clearCache();
     m_buffer.clear();
+    delete findChild<TSqliteRowRead*>(QString(), Qt::FindDirectChildrenOnly);
     m_blockQuery = QSqlQuery();
     m_rangeQuery = QSqlQuery();
     m_rowQuery = QSqlQuery();
@@ -302,8 +329,7 @@ void TTable::loadKeys(bool withRows, int knownCount)
         const QString limitSql = u" LIMIT %1"_s.arg(limit);
         QSqlQuery& q = execCached(limit < 0 ? keySql : (fromEnd ? backwardsSql : keySql) + limitSql, values);
         QVector<qint64> keys;
-        while (q.next())
-            keys.append(q.value(0).toLongLong());
+        readEachRow(q, 1, [&](QVariant* key) { keys.append(key->toLongLong()); });
         q.finish();
         return keys;
     };
@@ -314,12 +340,12 @@ void TTable::loadKeys(bool withRows, int knownCount)
         QSqlQuery& q = execCached(sql.detailRows, values);
         QVector<qint64> keys;
         const int n = int(m_fields.size());
-        while (q.next()) {
-            keys.append(q.value(0).toLongLong());
+        readEachRow(q, n + 1, [&](QVariant* got) {
+            keys.append(got[0].toLongLong());
             QVariant* row = m_cache.slotFor(keys.last(), n).data();
             for (int i = 0; i < n; ++i)
-                row[i] = q.value(i + 1);
-        }
+                row[i] = std::move(got[i + 1]);
+        });
         q.finish();
         if (keys.size() <= DetailFirstRows) {
             m_keys.assign(keys);
@@ -441,6 +467,21 @@ void TTable::fetchRows(int pos, int count, Read read)
     if (wanted.isEmpty())
         return;
     const int n = int(m_fields.size());
+    // A row on its own (the row under the cursor, read again after each post) comes straight from SQLite
+    // where the tables are in the file; false to read it through Qt.
+    const auto readOneDirectly = [this, n](qint64 key) {
+        if (m_db.isServer())
+            return false;
+        auto* direct = findChild<TSqliteRowRead*>(QString(), Qt::FindDirectChildrenOnly);
+        if (!direct)
+            direct = TSqliteRowRead::make(m_db.connection(), m_rowQuery.lastQuery(), this);
+        if (!direct)
+            return false;
+        QVariantList values(n);
+        if (direct->read(key, values.data(), n))
+            m_cache.slotFor(key, n) = std::move(values);
+        return true;
+    };
     const auto readWhole = [this](QSqlQuery& q) {
         if (!q.exec())
             throw EngineError(sqlError(q));
@@ -448,6 +489,8 @@ void TTable::fetchRows(int pos, int count, Read read)
         q.finish();
     };
     if (wanted.size() == 1) {
+        if (readOneDirectly(wanted[0]))
+            return;
         m_rowQuery.bindValue(0, wanted[0]);
         readWhole(m_rowQuery);
         return;
@@ -462,18 +505,18 @@ void TTable::fetchRows(int pos, int count, Read read)
             q.bindValue(1, wanted.last());
             if (!q.exec())
                 throw EngineError(SqlErrorText(q.lastError()));
-            while (q.next()) {
+            readEachRow(q, int(m_shownFields.size()) + 1, [&](QVariant* got) {
                 bool wasPartial = false;
-                QVariantList& row = m_cache.slotFor(q.value(0).toLongLong(), n, true, &wasPartial);
+                QVariantList& row = m_cache.slotFor(got[0].toLongLong(), n, true, &wasPartial);
                 for (int c = 0; c < m_shownFields.size(); ++c)
-                    row[m_shownFields[c]] = q.value(c + 1);
+                    row[m_shownFields[c]] = std::move(got[c + 1]);
                 if (!wasPartial) {
                     for (int i = 0; i < n; ++i) {
                         if (!m_shown[i])
                             row[i] = QVariant();
                     }
                 }
-            }
+            });
             q.finish();
             return;
         }
@@ -495,11 +538,11 @@ void TTable::fetchRows(int pos, int count, Read read)
 void TTable::cacheRows(QSqlQuery& q)
 {
     const int n = int(m_fields.size());
-    while (q.next()) {
-        QVariant* row = m_cache.slotFor(q.value(0).toLongLong(), n).data();
+    readEachRow(q, n + 1, [&](QVariant* values) {
+        QVariant* row = m_cache.slotFor(values[0].toLongLong(), n).data();
         for (int i = 0; i < n; ++i)
-            row[i] = q.value(i + 1);
-    }
+            row[i] = std::move(values[i + 1]);
+    });
 }
 
 void TTable::readCurrentAfresh()
@@ -713,6 +756,11 @@ void TTable::post()
     // A resident number is never written whole: every writer of a table comes through here.
     sealWholeNumbers(*m_def, m_buffer, m_original, inserting,
                      [this](int field, const QVariant& v) { return normalized(field, v); });
+    // The row as it is stored, each value prepared once for the statement and the audit entry.
+    QVariantList after;
+    after.reserve(m_fields.size());
+    for (int i = 0; i < m_fields.size(); ++i)
+        after << normalized(i, m_buffer[i]);
     QStringList cols;
     QList<int> changed; // the fields of `cols`
     QVariantList values;
@@ -720,7 +768,7 @@ void TTable::post()
     for (int i = 0; i < m_fields.size(); ++i) {
         if (m_fields[i].type == FieldType::AutoInc)
             continue;
-        const QVariant v = normalized(i, m_buffer[i]);
+        const QVariant& v = after[i];
         if (!inserting && v == normalized(i, m_original[i]) && v.isNull() == m_original[i].isNull())
             continue;
         cols << quoted(m_fields[i].name);
@@ -731,11 +779,6 @@ void TTable::post()
     }
 
     const bool audited = AuditTrail::isAudited(m_def->name);
-    QVariantList after;
-    if (audited) {
-        for (int i = 0; i < m_fields.size(); ++i)
-            after << normalized(i, m_buffer[i]);
-    }
     AuditedWrite write(m_db, audited);
     qint64 key = -1;
     if (inserting) {

@@ -8,6 +8,7 @@
 #include "ProgramFolder.h"
 
 #include <QProcess>
+#include <QSqlQuery>
 #include <QTest>
 
 #include <cstdio>
@@ -308,6 +309,39 @@ private Q_SLOTS:
         for (q.first(); !q.eof(); q.next())
             ++n;
         QCOMPARE(n, 2900);
+        q.close();
+        q.setReadOnDemand(false);
+    }
+
+    // Rows read on past a block's first row carry the values, types and nulls Qt itself gives for them.
+    void queryOnDemandRowsAsStored()
+    {
+        TTransaction tx(dm->Database);
+        for (int i = 0; i < 600; ++i)
+            dm->Database.exec(u"INSERT INTO Visit (Gono, Name, Incount, InDate) VALUES (?, ?, ?, ?)"_s,
+                              {u"%1"_s.arg(i, 6, 10, QChar(u'0')),
+                               i % 3 ? QVariant(u"홍길동 %1"_s.arg(i)) : QVariant(),
+                               i % 5 ? QVariant(i + 0.5) : QVariant(i), u"2026-12-01"_s});
+        tx.commit();
+        TQuery& q = *dm->QrAnalyze;
+        q.setReadOnDemand(true);
+        q.setSql(u"SELECT Gono, Name, Incount, InDate, No FROM Visit ORDER BY No"_s);
+        q.open();
+        QSqlQuery plain(dm->Database.connection());
+        QVERIFY(plain.exec(u"SELECT Gono, Name, Incount, InDate, No FROM Visit ORDER BY No"_s));
+        int row = 0;
+        for (; plain.next(); ++row) {
+            for (int c = 0; c < 5; ++c) {
+                const QVariant* ours = q.rowValueAt(row, c);
+                QVERIFY2(ours, qPrintable(u"%1, %2"_s.arg(row).arg(c)));
+                const QVariant stored = plain.value(c);
+                QCOMPARE(ours->metaType(), stored.metaType());
+                QCOMPARE(ours->isNull(), stored.isNull());
+                QCOMPARE(*ours, stored);
+            }
+        }
+        QCOMPARE(row, 600);
+        QCOMPARE(q.rowValueAt(600, 0), nullptr);
         q.close();
         q.setReadOnDemand(false);
     }

@@ -5,7 +5,9 @@
 #include "Table.h"
 #include "TestFolder.h"
 
+#include <QFile>
 #include <QSignalSpy>
+#include <QSqlQuery>
 #include <QTest>
 
 #include <algorithm>
@@ -104,6 +106,44 @@ private Q_SLOTS:
         QCOMPARE(other.field(u"Incount"_s).asFloat(), 3.0);
         QCOMPARE(other.field(u"RacaNo1"_s).asInteger(), 12);
         QVERIFY(other.field(u"Juno"_s).isNull());
+    }
+
+    // The row under the cursor is read again after a post: with the values, types and nulls any other read
+    // of the row gives, and without keeping the file open once the database closes.
+    void rowReadAfterPostAsStored()
+    {
+        TTable t(*db, u"GoMast"_s);
+        t.open();
+        t.append();
+        t.field(u"Gono"_s).setAsString(u"0001"_s);
+        t.field(u"Name"_s).setAsString(u"홍길동"_s);
+        t.field(u"Incount"_s).setAsFloat(2.5);
+        t.field(u"RacaNo1"_s).setAsInteger(12);
+        t.post();
+        t.edit();
+        t.field(u"Incount"_s).setAsFloat(3);
+        t.field(u"Name"_s).setAsString(u"김 \"철수\""_s);
+        t.post();
+        QSqlQuery plain(db->connection());
+        QVERIFY(plain.exec(u"SELECT * FROM GoMast"_s));
+        QVERIFY(plain.next());
+        for (int i = 0; i < t.fieldCount(); ++i) {
+            const QVariant ours = t.field(i).value();
+            const QVariant stored = plain.value(t.fieldDef(i).name);
+            QCOMPARE(ours.metaType(), stored.metaType());
+            QCOMPARE(ours.isNull(), stored.isNull());
+            QCOMPARE(ours, stored);
+        }
+        QCOMPARE(t.field(u"Name"_s).asString(), u"김 \"철수\""_s);
+        QCOMPARE(t.field(u"Incount"_s).value(), QVariant(3.0));
+        plain.finish();
+        plain = QSqlQuery();
+        if (db->isServer())
+            return; // no file of its own
+        const QString file = db->databaseFile();
+        QVERIFY(QFile::exists(file + u"-wal"_s));
+        db->close();                               // the component stays, closed
+        QVERIFY(!QFile::exists(file + u"-wal"_s)); // the engine let go of the file
     }
 
     void writesOutsideEditAreRefused()
