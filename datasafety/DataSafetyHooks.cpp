@@ -32,6 +32,19 @@ QString backupSetting(TDm& dm)
     return setting;
 }
 
+// Runs a step of the store's work; false with its message when it throws.
+template <typename Step> bool attempt(QString* error, const Step& step)
+{
+    try {
+        step();
+        return true;
+    } catch (const EngineError& e) {
+        if (error)
+            *error = e.message();
+        return false;
+    }
+}
+
 } // namespace
 
 namespace DataSafetyHooks {
@@ -39,14 +52,7 @@ namespace DataSafetyHooks {
 BackupJob::Snapshot SnapshotFor(TDm& dm)
 {
     return [&dm](const QString& targetFile, QString* error) {
-        try {
-            dm.Database.snapshotTo(targetFile);
-            return true;
-        } catch (const EngineError& e) {
-            if (error)
-                *error = e.message();
-            return false;
-        }
+        return attempt(error, [&] { dm.Database.snapshotTo(targetFile); });
     };
 }
 
@@ -111,23 +117,6 @@ BackupJob BackupJobFor(TDm& dm, const QString& folder)
     job.setSnapshot(SnapshotFor(dm));
     return job;
 }
-
-namespace {
-
-// Runs a step of the server's work; false with its message when it throws.
-template <typename Step> bool attempt(QString* error, const Step& step)
-{
-    try {
-        step();
-        return true;
-    } catch (const EngineError& e) {
-        if (error)
-            *error = e.message();
-        return false;
-    }
-}
-
-} // namespace
 
 RestoreHooks ImportHooksFor(TDm& dm)
 {

@@ -58,24 +58,16 @@ QString sqlText(const QString& value)
     return u'\'' + QString(value).replace(u'\'', u"''"_s) + u'\'';
 }
 
-// A value of libpq's connection string.
-QString connValue(const QString& value)
-{
-    QString v = value;
-    v.replace(u'\\', u"\\\\"_s).replace(u'\'', u"\\'"_s);
-    return u'\'' + v + u'\'';
-}
-
 QString connectionString(const Server& s, const QString& database)
 {
     QStringList parts;
     if (!s.host.isEmpty())
-        parts << u"host="_s + connValue(s.host);
+        parts << u"host="_s + ServerConnection::quotedValue(s.host);
     if (s.port > 0)
         parts << u"port="_s + QString::number(s.port);
     if (!s.user.isEmpty())
-        parts << u"user="_s + connValue(s.user);
-    parts << u"dbname="_s + connValue(database);
+        parts << u"user="_s + ServerConnection::quotedValue(s.user);
+    parts << u"dbname="_s + ServerConnection::quotedValue(database);
     for (const QString& option : s.options.split(u';', Qt::SkipEmptyParts))
         parts << option.trimmed();
     parts << u"application_name=drivana"_s;

@@ -49,16 +49,11 @@ QString connectOptions(const ServerConnection::Settings& s)
             throw EngineError(u"Install.ini [Database] SslMode 값이 올바르지 않습니다: "_s + s.sslMode);
         options << u"sslmode="_s + s.sslMode.toLower();
     }
-    const auto quotedValue = [](const QString& v) {
-        QString q = v;
-        q.replace(u'\\', u"\\\\"_s).replace(u'\'', u"\\'"_s);
-        return u'\'' + q + u'\'';
-    };
     if (!s.sslRootCert.isEmpty()) {
         if (s.sslRootCert.contains(u';'))
             throw EngineError(u"Install.ini [Database] SslRootCert 값이 올바르지 않습니다: "_s +
                               s.sslRootCert);
-        options << u"sslrootcert="_s + quotedValue(s.sslRootCert);
+        options << u"sslrootcert="_s + ServerConnection::quotedValue(s.sslRootCert);
     }
     if (!s.service.isEmpty()) {
         static const QRegularExpression word(u"^[A-Za-z0-9_.-]+$"_s);
@@ -105,6 +100,13 @@ bool ServerConnection::configured()
     return ini.readString(Section.toString(), u"Driver"_s)
                .trimmed()
                .compare(DriverName, Qt::CaseInsensitive) == 0;
+}
+
+QString ServerConnection::quotedValue(const QString& value)
+{
+    QString v = value;
+    v.replace(u'\\', u"\\\\"_s).replace(u'\'', u"\\'"_s);
+    return u'\'' + v + u'\'';
 }
 
 bool ServerConnection::backsUpAtExit()

@@ -42,6 +42,9 @@ bool configured();
 bool backsUpAtExit();
 Settings settings();
 
+// A value quoted for libpq's connection string, so that it cannot add options of its own.
+QString quotedValue(const QString& value);
+
 // Opens `db` (a connection of the server driver) on the server. Throws EngineError with one Korean
 // message for the operator: a wrong password, a server that cannot be reached, a database that is not
 // there, a password file others can read.
