@@ -118,6 +118,29 @@ template <typename Take> void readEachRow(QSqlQuery& q, int count, Take take)
     }
 }
 
+// Reads keys of a component in its order: all of them (limit < 0), the first `limit`, or the last `limit`
+// by reading backwards. `exec` runs a statement with the component's values.
+template <typename Exec>
+TKeyOrder::Loader keyLoader(Exec exec, const QString& keySql, const QString& backwardsSql)
+{
+    return [exec, keySql, backwardsSql](int limit, bool fromEnd) {
+        const QString limitSql = u" LIMIT %1"_s.arg(limit);
+        QSqlQuery& q = exec(limit < 0 ? keySql : (fromEnd ? backwardsSql : keySql) + limitSql);
+        QVector<qint64> keys;
+        readEachRow(q, 1, [&](QVariant* key) { keys.append(key->toLongLong()); });
+        q.finish();
+        return keys;
+    };
+}
+
+// Whether the first row of an executed read of keys has `key`; the read is finished after.
+bool firstKeyIs(QSqlQuery& q, qint64 key)
+{
+    const bool is = q.next() && q.value(0).toLongLong() == key;
+    q.finish();
+    return is;
+}
+
 // An edit that another desk overtook.
 const QString ChangedElsewhere =
     u"다른 자리에서 이 자료를 먼저 고쳤습니다. 바뀐 내용을 확인하고 다시 입력하세요."_s;
@@ -323,16 +346,9 @@ void TTable::loadKeys(bool withRows, int knownCount)
         return;
     const QVariantList values = keyValues();
     const KeyStatements& sql = keyStatements();
-    const QString keySql = sql.keys;
-    const QString backwardsSql = sql.backwards;
-    const auto loader = [this, keySql, backwardsSql, values](int limit, bool fromEnd) {
-        const QString limitSql = u" LIMIT %1"_s.arg(limit);
-        QSqlQuery& q = execCached(limit < 0 ? keySql : (fromEnd ? backwardsSql : keySql) + limitSql, values);
-        QVector<qint64> keys;
-        readEachRow(q, 1, [&](QVariant* key) { keys.append(key->toLongLong()); });
-        q.finish();
-        return keys;
-    };
+    const auto loader = keyLoader(
+        [this, values](const QString& statement) -> QSqlQuery& { return execCached(statement, values); },
+        sql.keys, sql.backwards);
     if (m_master && withRows) {
         // A change of member shows the first screen of its detail rows at once: they come with their keys in
         // one statement. A member with more rows (years of visits) has the rest counted on the index; their
@@ -380,10 +396,7 @@ bool TTable::sortsLast(qint64 key)
 {
     if (m_master && !masterHasRow())
         return false;
-    QSqlQuery& q = execCached(keyStatements().backwards + u" LIMIT 1"_s, keyValues());
-    const bool last = q.next() && q.value(0).toLongLong() == key;
-    q.finish();
-    return last;
+    return firstKeyIs(execCached(keyStatements().backwards + u" LIMIT 1"_s, keyValues()), key);
 }
 
 const TTable::KeyStatements& TTable::keyStatements()
@@ -838,7 +851,27 @@ void TTable::post()
     m_original.clear();
     uncache(key);
     setState(State::Browse);
-    if (inserting && sortsLast(key)) {
+    const bool onTop = inserting && m_descending && (!m_master || masterHasRow()) &&
+                       firstKeyIs(execCached(keyStatements().keys + u" LIMIT 1"_s, keyValues()), key);
+    if (onTop) {
+        // A history shown newest first takes the common new row (today's visit) on top: the first keys (those
+        // that came with the first rows) move down one place behind it, and the rest are read when they are
+        // shown, instead of the whole list being read again. A first stretch read only now holds the new
+        // row already.
+        const int known = std::min(m_keys.count(), DetailFirstRows + 1);
+        QVector<qint64> head{key};
+        for (int i = 0; head.size() <= known && i < m_keys.count(); ++i) {
+            if (const qint64 k = m_keys.at(i); k != key)
+                head.append(k);
+        }
+        const QVariantList keyed = keyValues();
+        const KeyStatements& sql = keyStatements();
+        m_keys.resetWithHead(keyLoader([this, keyed](const QString& statement)
+                                           -> QSqlQuery& { return execCached(statement, keyed); },
+                                       sql.keys, sql.backwards),
+                             m_keys.count() + 1, KeyPrefix, head);
+        announceRows(0, false, [this] { Q_EMIT afterPost(); });
+    } else if (inserting && sortsLast(key)) {
         // The common new row (a visit, a sale) comes after all the others: its key joins the end of the
         // list instead of the whole list being read again.
         m_keys.append(key);

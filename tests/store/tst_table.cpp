@@ -495,6 +495,48 @@ private Q_SLOTS:
         QVERIFY(std::is_sorted(all.cbegin(), all.cend()));
     }
 
+    // The same in a component shown newest first: the new row joins the top of the list.
+    void newFirstRowJoinsTheTop_data() { newLastRowJoinsTheEnd_data(); }
+    void newFirstRowJoinsTheTop()
+    {
+        QFETCH(int, rows);
+        QFETCH(bool, lastStretchRead);
+        const auto gono = [](int i) { return u"%1"_s.arg(i, 5, 10, QLatin1Char('0')); };
+        {
+            TTransaction tx(*db);
+            for (int i = 0; i < rows; ++i)
+                db->exec(u"INSERT INTO GoMast (Gono, Name) VALUES (?, ?)"_s, {gono(i), u"m"_s});
+            tx.commit();
+        }
+        TTable t(*db, u"GoMast"_s);
+        t.setIndexName(u"IGono"_s);
+        t.setDescending(true);
+        t.open();
+        if (lastStretchRead) {
+            t.last();
+            t.first();
+        }
+        addMember(t, gono(rows), u"new"_s);
+        QCOMPARE(t.recordCount(), rows + 1);
+        QCOMPARE(t.recNo(), 0);
+        QCOMPARE(t.field(u"Name"_s).asString(), u"new"_s);
+        t.next();
+        QCOMPARE(t.field(u"Gono"_s).asString(), gono(rows - 1));
+        t.last();
+        QCOMPARE(t.field(u"Gono"_s).asString(), gono(0));
+        t.moveTo(rows / 2);
+        QCOMPARE(t.field(u"Gono"_s).asString(), gono(rows - rows / 2));
+        QVERIFY(t.locate(u"Gono"_s, gono(rows)));
+        QCOMPARE(t.recNo(), 0);
+        addMember(t, u"0"_s, u"last"_s); // not first: in its place
+        QCOMPARE(t.recNo(), rows + 1);
+        const QStringList all = column(t, u"Gono"_s);
+        QCOMPARE(all.size(), rows + 2);
+        QCOMPARE(all.first(), gono(rows));
+        QCOMPARE(all.last(), u"0"_s);
+        QVERIFY(std::is_sorted(all.crbegin(), all.crend()));
+    }
+
     // A detail of which only the first screen was read (a member with years of visits): the new visit is
     // the last row, and the rows before it are still all there in order.
     void newVisitJoinsALongDetail()
