@@ -92,9 +92,10 @@ QString MissingSchemaPart(const QSqlDatabase& db)
 TDatabase::TDatabase(QObject* parent)
     : QObject(parent), m_connectionName(uniqueConnectionName(u"Database-"_s))
 {
-    // Changes that arrive together (a check-in writes a visit and a member) are read once.
+    // Changes that arrive together (a check-in writes a visit and a member) are read once: the server tells
+    // them at the commit in one message, and the timer fires once they have all been taken in.
     m_changeTimer.setSingleShot(true);
-    m_changeTimer.setInterval(20);
+    m_changeTimer.setInterval(0);
     connect(&m_changeTimer, &QTimer::timeout, this, [this] {
         const QSet<QString> tables = std::exchange(m_changed, {});
         for (const QString& table : tables)
