@@ -7,6 +7,7 @@
 #include "Startup.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
@@ -409,18 +410,31 @@ QString BenchFolder(int argc, char* argv[], const char* usage)
 
 PlainDatabase::PlainDatabase(const QString& file)
 {
-    m_db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"plain"_s);
+    m_db = QSqlDatabase::addDatabase(u"QSQLITE"_s, m_name);
     m_db.setDatabaseName(file);
     m_db.open();
     QSqlQuery(m_db).exec(u"PRAGMA journal_mode=WAL"_s);
     QSqlQuery(m_db).exec(u"PRAGMA synchronous=FULL"_s);
 }
 
+PlainDatabase::PlainDatabase(const QString& host, const QString& database, const QString& user,
+                             const QString& password)
+{
+    m_db = QSqlDatabase::addDatabase(u"QPSQL"_s, m_name);
+    m_db.setHostName(host);
+    m_db.setDatabaseName(database);
+    m_db.setUserName(user);
+    m_db.setPassword(password);
+    if (!m_db.open())
+        std::fprintf(stderr, "the server cannot be reached: %s\n", qPrintable(m_db.lastError().text()));
+    QSqlQuery(m_db).exec(u"SET synchronous_commit = on"_s);
+}
+
 PlainDatabase::~PlainDatabase()
 {
     m_db.close();
     m_db = QSqlDatabase();
-    QSqlDatabase::removeDatabase(u"plain"_s);
+    QSqlDatabase::removeDatabase(m_name);
 }
 
 QSqlQuery PlainDatabase::prepare(const QString& sql) const
@@ -429,6 +443,35 @@ QSqlQuery PlainDatabase::prepare(const QString& sql) const
     q.setForwardOnly(true);
     q.prepare(sql);
     return q;
+}
+
+PlainAudit::PlainAudit(const PlainDatabase& p)
+    : m_insert(p.prepare(u"INSERT INTO AuditLog (ADate, ATime, Operator, Screen, TableName, RowKey, Action, "
+                         u"Changes) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"_s))
+{
+}
+
+void PlainAudit::write(const QString& table, const QString& row, const QString& changes)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const QVariantList values{now.date().toString(Qt::ISODate),
+                              now.time().toString(Qt::ISODate),
+                              u"마스터"_s,
+                              u"상품 판매"_s,
+                              table,
+                              row,
+                              u"수정"_s,
+                              changes};
+    for (int i = 0; i < values.size(); ++i)
+        m_insert.bindValue(i, values[i]);
+    m_insert.exec();
+}
+
+qint64 AuditEntries(const PlainDatabase& p)
+{
+    QSqlQuery q = p.prepare(u"SELECT count(*) FROM AuditLog"_s);
+    q.exec();
+    return q.next() ? q.value(0).toLongLong() : -1;
 }
 
 std::vector<QSqlQuery> HistoryQueries(const PlainDatabase& p)

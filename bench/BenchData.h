@@ -57,6 +57,8 @@ class PlainDatabase
 {
 public:
     explicit PlainDatabase(const QString& file);
+    // A connection to a PostgreSQL server: `host` a name or a Unix socket's folder.
+    PlainDatabase(const QString& host, const QString& database, const QString& user, const QString& password);
     ~PlainDatabase();
     PlainDatabase(const PlainDatabase&) = delete;
     PlainDatabase& operator=(const PlainDatabase&) = delete;
@@ -64,8 +66,24 @@ public:
     QSqlQuery prepare(const QString& sql) const;
 
 private:
+    static inline int s_connections = 0;
+    QString m_name = QStringLiteral("plain-") + QString::number(++s_connections); // several may be open at once
     QSqlDatabase m_db;
 };
+
+// The audit trail's entries written the plain way, so that the plain side of a change writes every row the
+// program writes: one prepared insert of an entry of the usual size.
+class PlainAudit
+{
+public:
+    explicit PlainAudit(const PlainDatabase& p);
+    void write(const QString& table, const QString& row, const QString& changes);
+
+private:
+    QSqlQuery m_insert;
+};
+// The number of entries in the audit trail, to check that both sides wrote as many.
+qint64 AuditEntries(const PlainDatabase& p);
 
 // The plain reads of a member's five histories (Visit, Registry, Inout, Inout3, RacaUsed) by member number,
 // in the tables' order.

@@ -57,7 +57,7 @@ void prepareRegular(TDm& dm)
 struct PlainCheckIn
 {
     explicit PlainCheckIn(PlainDatabase& p)
-        : db(p.db()), member(p.prepare(u"SELECT * FROM GoMast WHERE Gono = ? COLLATE NOCASE"_s)),
+        : db(p.db()), audit(p), member(p.prepare(u"SELECT * FROM GoMast WHERE Gono = ? COLLATE NOCASE"_s)),
           setup(p.prepare(u"SELECT * FROM Setup"_s)),
           visited(p.prepare(u"SELECT 1 FROM Visit WHERE Gono = ? AND InDate = ? LIMIT 1"_s)),
           registry(p.prepare(u"SELECT StartDate, EndDate, Week FROM Registry WHERE Gono = ?"_s)),
@@ -91,9 +91,13 @@ struct PlainCheckIn
         update.addBindValue(day);
         update.addBindValue(no);
         update.exec();
+        // Ours writes an entry for the visit and one for the member.
+        audit.write(u"Visit"_s, u"2000001"_s, u"Incount: 1, InDate: "_s + day);
+        audit.write(u"GoMast"_s, gono, u"Incount: 600 → 601, LastDate: 2023-08-23 → "_s + day);
         db.commit();
     }
     QSqlDatabase db;
+    PlainAudit audit;
     QSqlQuery member, setup, visited, registry, locker1, locker2, insert, update;
 };
 
@@ -131,6 +135,7 @@ int main(int argc, char* argv[])
 
     dm.DbGomast->setIndexName(u"IGono"_s);
     dm.DbGomast->findKey({Regular});
+    const qint64 entries = AuditEntries(p);
     const PairTimes checkIn = MedianPair(
         rounds,
         [&](int r) {
@@ -140,6 +145,7 @@ int main(int argc, char* argv[])
         },
         [&](int r) { plain.run(Regular, start.addDays(2 * r + 1)); });
     Report("check-in of a member with 600 visits (durable)", checkIn);
+    std::printf("(audit entries written: %lld, expected %d)\n", AuditEntries(p) - entries, 2 * 2 * rounds);
     // The decision alone: a second check-in the same day is refused before any write.
     Clock::setFixed(start);
     Note("(the decision alone, refused)", MedianMicros(rounds, [&](int) { (void)CheckIn::period(dm); }));

@@ -70,6 +70,9 @@ int main(int argc, char* argv[])
     ensureProgram(dm);
     dm.DbGomast->setIndexName(u"IGono"_s);
     PlainDatabase plain(dm.Database.databaseFile());
+    // Ours writes an entry for the new row and one for the member; so does the plain side.
+    PlainAudit audit(plain);
+    const qint64 entries = AuditEntries(plain);
     const QString today = TodayText();
 
     // Registration: the row, the member's four values read with one statement, the member's period, status
@@ -149,6 +152,12 @@ int main(int argc, char* argv[])
                 for (int i = 0; i < set.size(); ++i)
                     update.bindValue(i, set[i]);
                 update.exec();
+                audit.write(u"Registry"_s, u"300001"_s,
+                            u"GDate: "_s + today + u", StartDate: "_s + input.startDate + u", EndDate: "_s +
+                                input.endDate + u", Outpay: 150000, InPay: 100000, MiPay: 50000"_s);
+                audit.write(u"GoMast"_s, gono,
+                            u"StartDate: 2024-01-01 → "_s + input.startDate + u", EndDate: 2024-03-31 → "_s +
+                                input.endDate + u", OutPay: 0 → 150000, MiPay: 0 → 50000"_s);
                 plain.db().commit();
             },
             [&](int round, bool ours) {
@@ -216,6 +225,8 @@ int main(int argc, char* argv[])
                 for (int i = 0; i < set.size(); ++i)
                     update.bindValue(i, set[i]);
                 update.exec();
+                audit.write(u"Inout3"_s, u"100001"_s, u"GDate: "_s + today + u", OutPay: 100000, Cnt: 10"_s);
+                audit.write(u"GoMast"_s, gono, u"OutPay: 0 → 100000, Outcount: 0 → 10, Jancount: 0 → 10"_s);
                 plain.db().commit();
             },
             [&](int round, bool ours) {
@@ -226,5 +237,8 @@ int main(int argc, char* argv[])
             std::fprintf(stderr, "%d coupon sales refused\n", failures);
         Report("confirm a coupon sale (row, member, durable)", t);
     }
+    // Both commands ran Rounds times on each side; every run writes two entries.
+    std::printf("(audit entries written: %lld, expected %d)\n", AuditEntries(plain) - entries,
+                2 * 2 * 2 * Rounds);
     return 0;
 }

@@ -70,6 +70,8 @@ int main(int argc, char* argv[])
         u"OutPay, InPay, MiPay, Point, PayGubun) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s);
     QSqlQuery updateMember =
         p.prepare(u"UPDATE GoMast SET OutPay = OutPay + ?, MiPay = MiPay + ?, LastDate = ? WHERE Gono = ?"_s);
+    // Ours writes an entry for the row and one for the member.
+    PlainAudit audit(p);
     const auto plainSale = [&](int) {
         p.db().transaction();
         const QVariantList values{u"매출"_s,  gono,      name,      u"2024-05-15"_s, u"2024-05"_s, u"수"_s,
@@ -83,6 +85,11 @@ int main(int argc, char* argv[])
         updateMember.bindValue(2, u"2024-05-15"_s);
         updateMember.bindValue(3, gono);
         updateMember.exec();
+        audit.write(u"Inout"_s, u"1000001"_s,
+                    u"GDate: 2024-05-15, Danga: 3000, su: 2, OutPay: 6000, InPay: 5000, MiPay: 1000, "
+                    u"Point: 0"_s);
+        audit.write(u"GoMast"_s, gono,
+                    u"OutPay: 120000 → 126000, MiPay: 0 → 1000, LastDate: 2024-05-01 → 2024-05-15"_s);
         p.db().commit();
     };
     const auto ourSale = [&](int) {
@@ -95,8 +102,12 @@ int main(int argc, char* argv[])
         Payment::begin(dm);
         Payment::apply(dm, {u"2024-05-15"_s, u"입금"_s, u"1,000"_s, u"현금"_s});
     };
+    const qint64 entries = AuditEntries(p);
     Report("goods sale (row and member, durable)", MedianPair(Rounds, ourSale, plainSale));
     Report("payment (row and member, durable)", MedianPair(Rounds, ourPayment, plainSale));
+    // Both sides ran 2 × Rounds times; each side's run writes two entries.
+    std::printf("(audit entries written: %lld, expected %d)\n", AuditEntries(p) - entries,
+                2 * 2 * 2 * Rounds);
 
     // A locker bank: our command against emptying the table and 1,620 prepared inserts in one transaction.
     QSqlQuery emptyBank = p.prepare(u"DELETE FROM Raca1"_s);
