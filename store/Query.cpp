@@ -104,9 +104,9 @@ QString blockSql(const QString& sql)
     return u"SELECT * FROM ("_s + sql + u") AS block LIMIT ? OFFSET ?"_s;
 }
 
-} // namespace
-
-TranslatedSql TranslateLocalSql(const QString& text)
+// As TranslateLocalSql; `booleanWords` keeps True and False as words for the server, whose boolean
+// columns take no numbers, where the data file stores them as 1 and 0.
+TranslatedSql translate(const QString& text, bool booleanWords)
 {
     TranslatedSql out;
     const int n = int(text.size());
@@ -147,9 +147,9 @@ TranslatedSql TranslateLocalSql(const QString& text)
                 ++j;
             const QString word = text.mid(i, j - i);
             const bool qualified = (i > 0 && text[i - 1] == u'.') || (j < n && text[j] == u'.');
-            if (!qualified && word.compare(u"true"_s, Qt::CaseInsensitive) == 0)
+            if (!qualified && !booleanWords && word.compare(u"true"_s, Qt::CaseInsensitive) == 0)
                 out.sql += u'1';
-            else if (!qualified && word.compare(u"false"_s, Qt::CaseInsensitive) == 0)
+            else if (!qualified && !booleanWords && word.compare(u"false"_s, Qt::CaseInsensitive) == 0)
                 out.sql += u'0';
             else
                 out.sql += word;
@@ -160,6 +160,13 @@ TranslatedSql TranslateLocalSql(const QString& text)
         }
     }
     return out;
+}
+
+} // namespace
+
+TranslatedSql TranslateLocalSql(const QString& text)
+{
+    return translate(text, false);
 }
 
 TQuery::TQuery(TDatabase& db, QObject* parent) : TDataSet(parent), m_db(db)
@@ -176,7 +183,7 @@ void TQuery::setSql(const QString& text)
 {
     close();
     m_text = text;
-    m_translated = TranslateLocalSql(text);
+    m_translated = translate(text, m_db.isServer());
     m_countSql = countSql(m_translated.sql);
     m_blockSql = blockSql(m_translated.sql);
 }

@@ -7,6 +7,7 @@
 #include "MemberRecord.h"
 #include "ProgramFolder.h"
 #include "TFrmCustomer.h"
+#include "TestServer.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -101,6 +102,29 @@ private Q_SLOTS:
     {
         OperatorLevel.clear();
         f.reset();
+    }
+
+    // On a server, a member another desk adds and a coupon it uses up show in the counts without a
+    // refresh, and the desk stays on its member with the grid where it was.
+    void countsFollowAnotherDesk()
+    {
+        if (!TestServer::active())
+            QSKIP("another desk shares the tables only on a server");
+        threeMembers();
+        TFrmCustomer desk(recordingHooks());
+        QVERIFY(showActive(desk));
+        QVERIFY(f->go(u"000002"_s));
+        QCOMPARE(label(desk, u"lblTotal"_s), u"총 고객수 : 3"_s);
+        {
+            TDatabase other;
+            other.open(DataPath);
+            other.exec(u"INSERT INTO GoMast (Gono, Name, Gubun) VALUES ('000004', '박지우', '일반회원')"_s);
+            other.exec(u"UPDATE GoMast SET Jancount = 0 WHERE Gono = '000003'"_s);
+        }
+        QTRY_COMPARE(label(desk, u"lblTotal"_s), u"총 고객수 : 4"_s);
+        QTRY_COMPARE(label(desk, u"lblCoupon"_s), u"쿠폰 인원 : 0"_s);
+        QCOMPARE(f->dm->DbGomast->field(u"Gono"_s).asString(), u"000002"_s);
+        QCOMPARE(grid(desk, u"DBGridCust"_s)->currentIndex().row(), f->dm->DbGomast->recNo());
     }
 
     // Whatever screen over the desk changed the register, the counts show it when the screen has closed.

@@ -252,6 +252,18 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(EngineError, dm->QrTotal->execSql());
     }
 
+    // True and False as the screens write them work on the engine's own booleans (on the server a number
+    // is refused for a boolean column).
+    void booleanWordsOnEitherEngine()
+    {
+        dm->Database.exec(u"INSERT INTO Raca1 (RacaNo, Status) VALUES (?, ?), (?, ?)"_s, {1, true, 2, false});
+        dm->QrTotal->setSql(u"UPDATE Raca1 SET Status = False WHERE Status = True"_s);
+        QCOMPARE(dm->QrTotal->execSql(), 1);
+        dm->QrTotal->setSql(u"SELECT Count(*) as CNT FROM Raca1 WHERE Status = False"_s);
+        dm->QrTotal->open();
+        QCOMPARE(dm->QrTotal->field(u"CNT"_s).asInteger(), 2);
+    }
+
     void queryReadsForwardOnDemand()
     {
         TTransaction tx(dm->Database);
