@@ -21,7 +21,7 @@
 
 using namespace Qt::StringLiterals;
 
-// bench_sms SOURCE_FOLDER [build|load]: the bulk message screen's work on generated members.
+// bench_sms SOURCE_FOLDER [build|load [ROUNDS]]: the bulk message screen's work on generated members.
 //  build: personalising and building the send list of every member, beside a plain loop doing the same
 //         replacements, CP949 conversions and duplicate skip into a vector;
 //  load:  the recipient grid loaded from report 101's list, beside the report viewer counting report 101.
@@ -165,7 +165,7 @@ ReportRequest request101()
     return r;
 }
 
-bool benchBuild(TDm& dm)
+bool benchBuild(TDm& dm, int rounds)
 {
     const QList<SmsRecipient> rows = everyMember(dm);
     std::printf("%lld recipients\n", (long long)rows.size());
@@ -193,7 +193,7 @@ bool benchBuild(TDm& dm)
         SendList::Built ours;
         std::vector<PlainRecord> plain;
         const PairTimes t = MedianPair(
-            7, [&](int) { ours = SendList::build(rows, c.text, limit, frame); },
+            rounds, [&](int) { ours = SendList::build(rows, c.text, limit, frame); },
             [&](int) { plain = plainBuild(rows, c.text, limit, frame, cp949); },
             [&](int, bool isOurs) {
                 // Each side starts without the last round's list to free.
@@ -213,7 +213,7 @@ bool benchBuild(TDm& dm)
     return ok;
 }
 
-void benchLoad(TDm& dm)
+void benchLoad(TDm& dm, int rounds)
 {
     RecipientModel model;
     // The screen's grid over the model, as the bulk screen sets it up (never shown here).
@@ -223,7 +223,7 @@ void benchLoad(TDm& dm)
     int loaded = 0;
     int counted = 0;
     const PairTimes t = MedianPair(
-        7,
+        rounds,
         [&](int) {
             ReportRunner::buildRecipients(dm, request101());
             TDataSet& list = *dm.DmQuery;
@@ -257,7 +257,7 @@ int main(int argc, char* argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: bench_sms SOURCE_FOLDER [build|load]\n");
+        std::fprintf(stderr, "usage: bench_sms SOURCE_FOLDER [build|load [ROUNDS]]\n");
         return 2;
     }
     const QString source = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
@@ -271,10 +271,11 @@ int main(int argc, char* argv[])
     if (!Startup::prepareDataFolder().ok)
         return 1;
     TDm dm;
+    const int rounds = argc > 3 ? std::max(1, QByteArray(argv[3]).toInt()) : 7;
     bool ok = true;
     if (only.isEmpty() || only == u"build"_s)
-        ok = benchBuild(dm);
+        ok = benchBuild(dm, rounds);
     if (only.isEmpty() || only == u"load"_s)
-        benchLoad(dm);
+        benchLoad(dm, rounds);
     return ok ? 0 : 1;
 }
