@@ -1,7 +1,9 @@
 #include "Advertising.h"
 #include "BenchData.h"
 #include "Dm.h"
+#include "Helpers.h"
 #include "ProgramFolder.h"
+#include "Query.h"
 #include "RecipientModel.h"
 #include "ReportRunner.h"
 #include "SendList.h"
@@ -12,6 +14,7 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QSet>
+#include <QSqlRecord>
 #include <QTableView>
 #include <QTemporaryDir>
 
@@ -24,7 +27,8 @@ using namespace Qt::StringLiterals;
 // bench_sms SOURCE_FOLDER [build|load [ROUNDS]]: the bulk message screen's work on generated members.
 //  build: personalising and building the send list of every member, beside a plain loop doing the same
 //         replacements, CP949 conversions and duplicate skip into a vector;
-//  load:  the recipient grid loaded from report 101's list, beside the report viewer counting report 101.
+//  load:  the recipient grid loaded from report 101's list, beside the report viewer counting report 101
+//         and beside a plain loop reading the same list.
 // Runs on a copy (the start-up steps write to the data folder).
 namespace {
 
@@ -213,7 +217,43 @@ bool benchBuild(TDm& dm, int rounds)
     return ok;
 }
 
-void benchLoad(TDm& dm, int rounds)
+// A plain loop loading the same recipients: the list's statement on a second connection, read forward,
+// each row split, cleaned and dated by the same helpers, into a vector.
+std::vector<SmsRecipient> plainLoad(PlainDatabase& plain, const TranslatedSql& sql)
+{
+    std::vector<SmsRecipient> out;
+    QSqlQuery q(plain.db());
+    q.setForwardOnly(true);
+    q.prepare(sql.sql);
+    for (const QVariant& constant : sql.constants)
+        q.addBindValue(constant);
+    q.exec();
+    const QSqlRecord rec = q.record();
+    const int name = rec.indexOf(u"Name"_s);
+    const int phone = rec.indexOf(u"HandPhone"_s);
+    const int birthday = rec.indexOf(u"yBirthday"_s);
+    const int end = rec.indexOf(u"EndDate"_s);
+    while (q.next()) {
+        const PhoneParts parts = SplitPhoneNumber(q.value(phone).toString());
+        if (!parts.ok)
+            continue;
+        SmsRecipient r;
+        r.row = int(out.size()) + 1;
+        r.name = SmsText::clean(q.value(name).toString());
+        if (r.name.isEmpty())
+            r.name = SendList::NoName;
+        r.hp1 = parts.area;
+        r.hp2 = parts.exchange;
+        r.hp3 = parts.line;
+        r.birthday = SmsText::monthDayText(q.value(birthday).toString());
+        r.expiry = SmsText::monthDayText(q.value(end).toString());
+        r.result = SendList::Ready;
+        out.push_back(std::move(r));
+    }
+    return out;
+}
+
+void benchLoad(TDm& dm, PlainDatabase& plain, int rounds)
 {
     RecipientModel model;
     // The screen's grid over the model, as the bulk screen sets it up (never shown here).
@@ -221,33 +261,56 @@ void benchLoad(TDm& dm, int rounds)
     grid.setModel(&model);
     grid.verticalHeader()->hide();
     int loaded = 0;
+    const auto ours = [&](int) {
+        ReportRunner::buildRecipients(dm, request101());
+        TDataSet& list = *dm.DmQuery;
+        int shown = 0;
+        model.setRecipients(SendList::recipientsFrom(list, [&shown](int done, int total) {
+            if (done % 256 == 0 || done == total)
+                shown = done;
+        }));
+        loaded = model.rowCount();
+    };
+    const auto clearOurs = [&] {
+        model.setRecipients({});
+        dm.DmQuery->close();
+    };
+
     int counted = 0;
-    const PairTimes t = MedianPair(
-        rounds,
-        [&](int) {
-            ReportRunner::buildRecipients(dm, request101());
-            TDataSet& list = *dm.DmQuery;
-            int shown = 0;
-            model.setRecipients(SendList::recipientsFrom(list, [&shown](int done, int total) {
-                if (done % 256 == 0 || done == total)
-                    shown = done;
-            }));
-            loaded = model.rowCount();
-        },
+    const PairTimes count = MedianPair(
+        rounds, ours,
         [&](int) {
             ReportRunner::run(dm, request101());
             counted = dm.QrAnalyze->recordCount();
         },
         [&](int, bool isOurs) {
-            if (isOurs) {
-                model.setRecipients({});
-                dm.DmQuery->close();
-            } else {
+            if (isOurs)
+                clearOurs();
+            else
                 dm.QrAnalyze->close();
-            }
         });
     std::printf("report 101: %d members counted, %d recipients in the grid\n", counted, loaded);
-    Report("recipient grid from report 101 (plain: viewer's count)", t);
+    Report("recipient grid from report 101 (plain: viewer's count)", count);
+
+    // The list's statement as the report gives it, translated as the program runs it.
+    ReportRunner::buildRecipients(dm, request101());
+    const TranslatedSql sql = TranslateLocalSql(dm.DmQuery->sql());
+    std::vector<SmsRecipient> plainRows;
+    const PairTimes loop = MedianPair(
+        rounds, ours, [&](int) { plainRows = plainLoad(plain, sql); },
+        [&](int, bool isOurs) {
+            if (isOurs)
+                clearOurs();
+            else
+                plainRows.clear();
+        });
+    const QList<SmsRecipient>& rows = model.recipients();
+    const bool same = rows.size() == qsizetype(plainRows.size()) && !rows.isEmpty() &&
+                      rows.last().name == plainRows.back().name && rows.last().hp3 == plainRows.back().hp3 &&
+                      rows.last().expiry == plainRows.back().expiry;
+    if (!same)
+        std::fprintf(stderr, "grid: %lld rows, plain %zu\n", (long long)rows.size(), plainRows.size());
+    Report("recipient grid from report 101 (plain: a reading loop)", loop);
 }
 
 } // namespace
@@ -271,11 +334,12 @@ int main(int argc, char* argv[])
     if (!Startup::prepareDataFolder().ok)
         return 1;
     TDm dm;
+    PlainDatabase plain(work.filePath(u"Data/Drivana.db"_s));
     const int rounds = argc > 3 ? std::max(1, QByteArray(argv[3]).toInt()) : 7;
     bool ok = true;
     if (only.isEmpty() || only == u"build"_s)
         ok = benchBuild(dm, rounds);
     if (only.isEmpty() || only == u"load"_s)
-        benchLoad(dm, rounds);
+        benchLoad(dm, plain, rounds);
     return ok ? 0 : 1;
 }
