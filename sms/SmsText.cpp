@@ -3,6 +3,7 @@
 #include "Cp949.h"
 #include "Helpers.h"
 
+#include <iterator>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -53,10 +54,43 @@ QString SmsText::personalise(const QString& text, const QString& name, const QSt
     return out;
 }
 
+namespace {
+
+// "mm월dd일" of a date given exactly as "YYYY-MM-DD"; an invalid date otherwise. A list of 100,000
+// members has two dates a row, and the general parser costs more than the rest of the row.
+QDate plainIsoDate(const QString& text)
+{
+    if (text.size() != 10 || text[4] != u'-' || text[7] != u'-')
+        return {};
+    const auto number = [&text](int from, int count) {
+        int n = 0;
+        for (int i = from; i < from + count; ++i) {
+            const char16_t c = text[i].unicode();
+            if (c < u'0' || c > u'9')
+                return -1;
+            n = n * 10 + (c - u'0');
+        }
+        return n;
+    };
+    const int y = number(0, 4);
+    const int m = number(5, 2);
+    const int d = number(8, 2);
+    return y < 0 || m < 0 || d < 0 ? QDate() : QDate(y, m, d);
+}
+
+} // namespace
+
 QString SmsText::monthDayText(const QString& date)
 {
-    const QDate d = DateFromText(date);
-    return d.isValid() ? d.toString(u"MM월dd일"_s) : QString();
+    QDate d = plainIsoDate(date);
+    if (!d.isValid())
+        d = DateFromText(date); // blanks and the rest, as everywhere else
+    if (!d.isValid())
+        return {};
+    const auto digit = [](int n) { return char16_t(u'0' + n); };
+    const char16_t text[] = {digit(d.month() / 10), digit(d.month() % 10), u'월',
+                             digit(d.day() / 10),   digit(d.day() % 10),   u'일'};
+    return QStringView(text, std::size(text)).toString();
 }
 
 QString SmsText::clean(const QString& text)

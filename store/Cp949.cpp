@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <iconv.h>
+#include <vector>
 
 namespace {
 
@@ -90,11 +92,27 @@ bool isAscii(const QString& text)
     return true;
 }
 
-int widthOf(char32_t cp)
+int encodedWidth(char32_t cp)
 {
     char buf[4];
     const int n = encodeOne(cp, buf);
     return n == 0 ? 2 : n;
+}
+
+int widthOf(char32_t cp)
+{
+    if (cp < 0x80)
+        return 1;
+    if (cp > 0xFFFF)
+        return encodedWidth(cp);
+    // iconv is asked once per character and thread: a send list of 100,000 messages measures millions.
+    thread_local std::vector<std::uint8_t> widths; // 0: not asked yet
+    if (widths.empty())
+        widths.resize(0x10000);
+    std::uint8_t& w = widths[cp];
+    if (w == 0)
+        w = static_cast<std::uint8_t>(encodedWidth(cp));
+    return w;
 }
 
 } // namespace

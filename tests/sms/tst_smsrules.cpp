@@ -113,6 +113,34 @@ private Q_SLOTS:
         QCOMPARE(SmsText::clean(u" 홍\t길\r\n동\u0000 "_s), u"홍길동"_s);
     }
 
+    // Birthdays and expiry dates of the grid: the usual form read directly, anything else as every date
+    // field reads it, and what is no date gives nothing.
+    void monthDay_data()
+    {
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("monthDay");
+        QTest::newRow("plain") << u"2026-03-05"_s << u"03월05일"_s;
+        QTest::newRow("last day") << u"2026-12-31"_s << u"12월31일"_s;
+        QTest::newRow("leap day") << u"2024-02-29"_s << u"02월29일"_s;
+        QTest::newRow("no leap day") << u"2026-02-29"_s << QString();
+        QTest::newRow("month 13") << u"2026-13-01"_s << QString();
+        QTest::newRow("month 0") << u"2026-00-10"_s << QString();
+        QTest::newRow("day 0") << u"2026-01-00"_s << QString();
+        QTest::newRow("year 0") << u"0000-01-01"_s << QString();
+        QTest::newRow("blanks around") << u" 2026-03-05 "_s << u"03월05일"_s;
+        QTest::newRow("blank inside") << u"2026- 03-05"_s << u"03월05일"_s;
+        QTest::newRow("short form") << u"2026-3-5"_s << QString();
+        QTest::newRow("other separator") << u"2026/03/05"_s << QString();
+        QTest::newRow("letters") << u"abcd-ef-gh"_s << QString();
+        QTest::newRow("sign in the year") << u"+026-03-05"_s << QString();
+        QTest::newRow("empty") << QString() << QString();
+    }
+    void monthDay()
+    {
+        QFETCH(QString, date);
+        QTEST(SmsText::monthDayText(date), "monthDay");
+    }
+
     // Duplicates keep the first row; unchecked rows are left out; an over-long personalised message
     // names its row and nothing is sent.
     void sendList()

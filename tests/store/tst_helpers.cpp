@@ -359,6 +359,24 @@ private Q_SLOTS:
         QTEST(Cp949::cut(text, maxBytes), "cut");
     }
 
+    // Widths are kept once asked: every character of the basic plane, measured a first and a second time,
+    // counts what the code page makes of it (two for one it cannot encode).
+    void cp949EveryCharacter()
+    {
+        for (int round = 0; round < 2; ++round) {
+            for (char32_t cp = 0x80; cp <= 0xFFFF; ++cp) {
+                const QString c{QChar(char16_t(cp))};
+                const QByteArray bytes = Cp949::encode(c);
+                const int expected = bytes == "?" ? 2 : int(bytes.size());
+                if (Cp949::byteLength(c) != expected)
+                    QFAIL(qPrintable(u"U+%1 measured %2, encoded %3"_s.arg(
+                        QString::number(uint(cp), 16), QString::number(Cp949::byteLength(c)),
+                        QString::number(expected))));
+            }
+        }
+        QCOMPARE(Cp949::byteLength(u"가힣똠"_s), 6);
+    }
+
     void cp949RoundTrip()
     {
         const QString text = u"회원 No.1 똠"_s;
