@@ -63,7 +63,7 @@ GonoChange::Result GonoChange::apply(TDm& dm, const QString& newNumber)
         }
         // A member holds at most one locker of each kind: the first row with the old number moves.
         for (const QString& table : {u"Raca1"_s, u"Raca2"_s}) {
-            q.setSql(u"UPDATE "_s + table + u" SET Gono = :New WHERE rowid = (SELECT rowid FROM "_s + table +
+            q.setSql(u"UPDATE "_s + table + u" SET Gono = :New WHERE No = (SELECT No FROM "_s + table +
                      u" WHERE Gono = :Old ORDER BY No LIMIT 1)"_s);
             moved(table);
         }
