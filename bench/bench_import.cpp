@@ -546,7 +546,7 @@ int exportStep(const QString& source, int rounds)
                 Exporter::write(rows, inProcess, Exporter::Type::Workbook, u"기간 방문 현황"_s);
             exporterRows = written.ok ? written.rows : -1;
         });
-    const int visits = dm.DbVisit->recordCount();
+    const int visits = dm.Database.scalar(u"SELECT COUNT(*) FROM Visit"_s).toInt();
     std::printf("rows: visits %d, drivana-cli %d, exporter %d: %s\n", visits, cliRows, exporterRows,
                 !cliFailed && cliRows == visits && exporterRows == visits ? "equal" : "DIFFERENT");
     Report("drivana-cli export 401 to xlsx (plain: the exporter)", t);
