@@ -38,6 +38,9 @@ const QString kPic = u"pic"_s;
 const QString kSaleInfo = u"SaleInfo.ini"_s;
 const QString kDrivanaIni = u"Drivana.ini"_s;
 constexpr int kProgressEvery = 500;
+// The staged file is nobody's live data until it is put in place, and each commit of its WAL costs a sync
+// and soon a checkpoint: its batches are far larger than a live table's.
+constexpr TBatchPace kStagedPace{.rows = 50'000, .milliseconds = 5'000};
 
 // A file or folder of that name in `dir`, whatever the case of its name; empty when there is none.
 QString findEntry(const QString& dir, const QString& name, QDir::Filters filters = QDir::Files)
@@ -371,7 +374,7 @@ void OldDataImport::importTables(TDatabase& db)
                 ? QString()
                 : u"SELECT 1 FROM \"%1\" WHERE \"%2\" = ?"_s.arg(def.name, def.fields.at(rowNumber).name);
 
-        auto job = std::make_unique<TBatchJob>(db, px.rowCount());
+        auto job = std::make_unique<TBatchJob>(db, px.rowCount(), TBatchJob::Progress(), kStagedPace);
         QList<QVariant> in;
         QVariantList out(n);
         const int rows = px.rowCount();
@@ -433,7 +436,7 @@ void OldDataImport::importTables(TDatabase& db)
                 const TBatchJob::Outcome stopped = job->finish();
                 rep.refused[u"엔진 오류"_s] += 1;
                 rep.note(oldRow, stopped.error);
-                job = std::make_unique<TBatchJob>(db, rows - r - 1);
+                job = std::make_unique<TBatchJob>(db, rows - r - 1, TBatchJob::Progress(), kStagedPace);
                 continue;
             }
             for (qsizetype k = 0; k < uniqueKeys.size(); ++k)

@@ -12,6 +12,9 @@
 #include <algorithm>
 #include <cstdio>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 // pxlib's header declares its functions without C linkage.
 extern "C" {
 #include <paradox.h>
@@ -103,6 +106,95 @@ struct ParadoxTable::Impl
     }
     int rowCount = 0;
     QByteArray record; // the row being read, reused from row to row
+
+    // pxlib finds a row by walking its block list from the start and moves in the file with a seek and a
+    // tell of the C library each time, each a system call: reading a table row by row took time growing
+    // with the square of its rows. Rows are read in order, so the block of the last row read is kept,
+    // and the file position is kept here; pxlib still reads each block once into its own block cache.
+    int fd = -1;
+    long position = 0;
+    int indexEntry = 0; // the entry of pxlib's block list holding the row at firstRowOfEntry
+    int firstRowOfEntry = 0;
+
+    static Impl* of(pxdoc_t* doc) { return static_cast<Impl*>(doc->errorhandler_user_data); }
+    static size_t readAt(pxdoc_t* doc, pxstream_t*, size_t n, void* buffer)
+    {
+        Impl* d = of(doc);
+        const ssize_t got = ::pread(d->fd, buffer, n, d->position);
+        if (got <= 0)
+            return 0;
+        d->position += got;
+        return static_cast<size_t>(got);
+    }
+    static int seekTo(pxdoc_t* doc, pxstream_t*, long offset, int whence)
+    {
+        Impl* d = of(doc);
+        long base = 0;
+        if (whence == SEEK_CUR) {
+            base = d->position;
+        } else if (whence == SEEK_END) {
+            struct stat st
+            {
+            };
+            if (::fstat(d->fd, &st) != 0)
+                return -1;
+            base = static_cast<long>(st.st_size);
+        }
+        if (base + offset < 0)
+            return -1;
+        d->position = base + offset;
+        return 0;
+    }
+    static long tellAt(pxdoc_t* doc, pxstream_t*) { return of(doc)->position; }
+
+    // After the table is opened: its reads go through the kept position.
+    void readDirectly()
+    {
+        pxstream_t* stream = doc->px_stream;
+        if (!stream || stream->type != pxfIOFile || !stream->s.fp)
+            return;
+        fd = ::fileno(stream->s.fp);
+        position = std::ftell(stream->s.fp);
+        stream->read = &Impl::readAt;
+        stream->seek = &Impl::seekTo;
+        stream->tell = &Impl::tellAt;
+    }
+
+    // The row's place in the file by pxlib's own list of blocks (the one it builds on opening), or -1 to
+    // leave the finding to pxlib.
+    long rowPosition(int row)
+    {
+        const auto* entries = static_cast<const pxpindex_t*>(doc->px_indexdata);
+        const pxhead_t* head = doc->px_head;
+        if (!entries || !head || fd < 0)
+            return -1;
+        if (row < firstRowOfEntry) {
+            indexEntry = 0;
+            firstRowOfEntry = 0;
+        }
+        for (; indexEntry < doc->px_indexdatalen; ++indexEntry) {
+            const pxpindex_t& e = entries[indexEntry];
+            if (e.level != 1)
+                continue; // only the first level points at blocks of rows
+            if (row < firstRowOfEntry + e.numrecords) {
+                constexpr long kBlockHeader = 6; // next block, previous block, bytes used
+                return head->px_headersize + long(e.blocknumber - 1) * head->px_maxtablesize * 0x400 +
+                       kBlockHeader + long(row - firstRowOfEntry) * head->px_recordsize;
+            }
+            firstRowOfEntry += e.numrecords;
+        }
+        return -1;
+    }
+
+    bool readRecord(int row, char* data)
+    {
+        const long at = rowPosition(row);
+        if (at < 0)
+            return PX_get_record(doc, row, data) != nullptr;
+        const size_t size = static_cast<size_t>(doc->px_head->px_recordsize);
+        return doc->seek(doc, doc->px_stream, at, SEEK_SET) >= 0 &&
+               doc->read(doc, doc->px_stream, size, data) == size;
+    }
 
     static void onError(pxdoc_t*, int, const char* msg, void* data)
     {
@@ -312,6 +404,7 @@ bool ParadoxTable::open(const QString& fileName)
         }
     }
     d->rowCount = PX_get_num_records(d->doc);
+    d->readDirectly();
     return true;
 }
 
@@ -323,6 +416,10 @@ void ParadoxTable::close()
         d->doc = nullptr;
     }
     d->rowCount = 0;
+    d->fd = -1;
+    d->position = 0;
+    d->indexEntry = 0;
+    d->firstRowOfEntry = 0;
     m_fields.clear();
 }
 
@@ -353,7 +450,7 @@ bool ParadoxTable::readRow(int row, QList<QVariant>& values)
     }
     d->lastMessage.clear();
     d->record.resize(PX_get_recordsize(d->doc));
-    if (!PX_get_record(d->doc, row, d->record.data())) {
+    if (!d->readRecord(row, d->record.data())) {
         m_error = u"%1번째 행을 읽을 수 없습니다."_s.arg(row + 1) + d->detail();
         return false;
     }

@@ -9,6 +9,11 @@
 #include <QFileInfo>
 #include <QTime>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
 // pxlib's header declares its functions without C linkage.
 extern "C" {
 #include <paradox.h>
@@ -113,10 +118,68 @@ struct ParadoxWriter::Impl
 {
     pxdoc_t* doc = nullptr;
     QString lastMessage;
+    QByteArray record; // the row being written, reused from row to row
+
+    // pxlib writes each new block a byte at a time and rewrites the header after each row, every step a
+    // seek and a write of its own: a table of a million rows took hours through the file. The table is
+    // written into memory instead and goes to the file whole when it is closed.
+    QString fileName;
+    std::vector<char> image;
+    size_t position = 0;
 
     static void onError(pxdoc_t*, int, const char* msg, void* data)
     {
         static_cast<Impl*>(data)->lastMessage = QString::fromLocal8Bit(msg);
+    }
+    static Impl* of(pxdoc_t* doc) { return static_cast<Impl*>(doc->errorhandler_user_data); }
+
+    static size_t read(pxdoc_t* doc, pxstream_t*, size_t n, void* buffer)
+    {
+        Impl* d = of(doc);
+        const size_t count = d->position < d->image.size() ? std::min(n, d->image.size() - d->position) : 0;
+        std::memcpy(buffer, d->image.data() + d->position, count);
+        d->position += count;
+        return count;
+    }
+    static int seek(pxdoc_t* doc, pxstream_t*, long offset, int whence)
+    {
+        Impl* d = of(doc);
+        const long base = whence == SEEK_CUR   ? static_cast<long>(d->position)
+                          : whence == SEEK_END ? static_cast<long>(d->image.size())
+                                               : 0;
+        if (base + offset < 0)
+            return -1;
+        d->position = static_cast<size_t>(base + offset);
+        return 0;
+    }
+    static long tell(pxdoc_t* doc, pxstream_t*) { return static_cast<long>(of(doc)->position); }
+    static size_t write(pxdoc_t* doc, pxstream_t*, size_t n, void* buffer)
+    {
+        Impl* d = of(doc);
+        if (d->position + n > d->image.size())
+            d->image.resize(d->position + n);
+        std::memcpy(d->image.data() + d->position, buffer, n);
+        d->position += n;
+        return n;
+    }
+
+    // The header pxlib has written to the new file becomes the start of the image.
+    bool takeOver()
+    {
+        pxstream_t* stream = doc->px_stream;
+        if (!stream || stream->type != pxfIOFile || std::fflush(stream->s.fp) != 0)
+            return false;
+        QFile file(fileName);
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray head = file.readAll();
+        image.assign(head.cbegin(), head.cend());
+        position = image.size();
+        stream->read = &Impl::read;
+        stream->seek = &Impl::seek;
+        stream->tell = &Impl::tell;
+        stream->write = &Impl::write;
+        return true;
     }
 };
 
@@ -154,6 +217,12 @@ bool ParadoxWriter::create(const QString& fileName, const QList<Field>& fields)
         close();
         return false;
     }
+    d->fileName = fileName;
+    if (!d->takeOver()) {
+        m_error = u"파일을 쓸 수 없습니다: %1"_s.arg(QDir::toNativeSeparators(fileName));
+        close();
+        return false;
+    }
     PX_set_parameter(d->doc, "warning", "false");
     if (hasBlobs) {
         const QFileInfo info(fileName);
@@ -176,86 +245,111 @@ bool ParadoxWriter::append(const QList<QVariant>& values)
         m_error = u"테이블이 열려 있지 않습니다."_s;
         return false;
     }
-    const int n = static_cast<int>(m_fields.size());
-    QList<QByteArray> texts(n); // keeps the bytes alive until the row is written
-    QList<pxval_t> cells(n);
-    QList<pxval_t*> row(n);
-    for (int i = 0; i < n; ++i) {
-        pxval_t& c = cells[i];
-        row[i] = &c;
-        c = pxval_t{};
+    // The record is filled here and put after the last one: pxlib's own insert looks for a free slot by
+    // reading every block of the file first, which makes a table of a million rows take hours.
+    pxhead_t* head = d->doc->px_head;
+    d->record.fill('\0', head->px_recordsize);
+    char* data = d->record.data();
+    d->lastMessage.clear();
+    for (qsizetype i = 0; i < m_fields.size(); data += recordLength(m_fields.at(i)), ++i) {
+        const Field& f = m_fields.at(i);
+        const int length = recordLength(f);
         const QVariant v = i < values.size() ? values.at(i) : QVariant();
-        const T type = m_fields.at(i).type;
-        c.type = pxTypeOf(type);
         if (!v.isValid() || v.isNull()) {
-            c.isnull = 1;
-            continue;
+            if (f.type == T::AutoInc)
+                PX_put_data_long(d->doc, data, length, ++head->px_autoinc);
+            continue; // an empty field is all zeros
         }
-        switch (type) {
+        switch (f.type) {
         case T::Alpha:
         case T::Memo:
         case T::FormattedMemo:
+        case T::Bytes: {
+            QByteArray text =
+                v.typeId() == QMetaType::QByteArray ? v.toByteArray() : Cp949::encode(v.toString());
+            // pxlib writes past its record for a value wider than a fixed field.
+            if ((f.type == T::Alpha || f.type == T::Bytes) && text.size() > f.size) {
+                m_error = u"%1 필드보다 긴 값입니다."_s.arg(f.name);
+                return false;
+            }
+            if (f.type == T::Alpha) {
+                PX_put_data_alpha(d->doc, data, length, text.data());
+            } else if (f.type == T::Bytes) {
+                PX_put_data_bytes(d->doc, data, static_cast<int>(text.size()), text.data());
+            } else if (PX_put_data_blob(d->doc, data, length, text.data(), static_cast<int>(text.size())) <
+                       0) {
+                m_error = d->lastMessage;
+                return false;
+            }
+            break;
+        }
         case T::Blob:
         case T::Ole:
         case T::Graphic:
-        case T::Bytes:
-            texts[i] = v.typeId() == QMetaType::QByteArray ? v.toByteArray() : Cp949::encode(v.toString());
-            // pxlib writes past its record for a value wider than a fixed field.
-            if ((type == T::Alpha || type == T::Bytes) && texts[i].size() > m_fields.at(i).size) {
-                m_error = u"%1 필드보다 긴 값입니다."_s.arg(m_fields.at(i).name);
-                return false;
-            }
-            c.value.str.val = texts[i].data();
-            c.value.str.len = static_cast<int>(texts[i].size());
+            break; // pxlib writes no such values; the field stays empty
+        case T::Bcd: {
+            QByteArray text = QByteArray::number(v.toDouble(), 'f', 2);
+            PX_put_data_bcd(d->doc, data, length, text.data());
             break;
-        case T::Bcd:
-            texts[i] = QByteArray::number(v.toDouble(), 'f', 2);
-            c.value.str.val = texts[i].data();
-            c.value.str.len = static_cast<int>(texts[i].size());
-            break;
+        }
         case T::Date:
-            c.value.lval = static_cast<long>(v.toDate().toJulianDay() - kJulianDayOfDayZero);
+            PX_put_data_long(d->doc, data, length,
+                             static_cast<int>(v.toDate().toJulianDay() - kJulianDayOfDayZero));
             break;
         case T::Time:
-            c.value.lval = v.toTime().msecsSinceStartOfDay();
+            PX_put_data_long(d->doc, data, length, v.toTime().msecsSinceStartOfDay());
             break;
         case T::Timestamp: {
             const QDateTime at = v.toDateTime();
-            c.value.dval = static_cast<double>(at.date().toJulianDay() - kJulianDayOfDayZero) * 86400000.0 +
-                           at.time().msecsSinceStartOfDay();
+            PX_put_data_double(d->doc, data, length,
+                               static_cast<double>(at.date().toJulianDay() - kJulianDayOfDayZero) *
+                                       86400000.0 +
+                                   at.time().msecsSinceStartOfDay());
             break;
         }
         case T::Logical:
-            c.value.lval = v.toBool() ? 1 : 0;
+            PX_put_data_byte(d->doc, data, length, v.toBool() ? 1 : 0);
             break;
         case T::Short:
+            PX_put_data_short(d->doc, data, length, static_cast<short>(v.toInt()));
+            break;
         case T::Long:
         case T::AutoInc:
-            c.value.lval = v.toInt();
+            PX_put_data_long(d->doc, data, length, v.toInt());
             break;
         case T::Currency:
         case T::Number:
-            c.value.dval = v.toDouble();
+            PX_put_data_double(d->doc, data, length, v.toDouble());
             break;
         case T::Unknown:
-            c.isnull = 1;
             break;
         }
     }
-    d->lastMessage.clear();
-    if (PX_insert_record(d->doc, row.data()) < 0) {
+    if (PX_put_recordn(d->doc, d->record.data(), head->px_numrecords) < 0) {
         m_error = d->lastMessage;
         return false;
     }
     return true;
 }
 
-void ParadoxWriter::close()
+bool ParadoxWriter::close()
 {
+    bool ok = true;
     if (d->doc) {
-        PX_close(d->doc);
+        PX_close(d->doc); // the last block and the header go into the image
         PX_delete(d->doc);
         d->doc = nullptr;
+        if (!d->image.empty()) {
+            QFile file(d->fileName);
+            ok = file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                 file.write(d->image.data(), static_cast<qint64>(d->image.size())) ==
+                     static_cast<qint64>(d->image.size());
+            if (!ok)
+                m_error = u"파일을 쓸 수 없습니다: %1"_s.arg(QDir::toNativeSeparators(d->fileName));
+        }
     }
+    d->image = {};
+    d->position = 0;
     m_fields.clear();
+    return ok;
 }

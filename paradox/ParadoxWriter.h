@@ -32,7 +32,8 @@ public:
     // text, QDate, QTime, QDateTime, bool, numbers; a null QVariant leaves the field empty (an empty
     // auto-increment field takes the table's next number).
     bool append(const QList<QVariant>& values);
-    void close();
+    // Writes the table out; false with errorString() when the file cannot be written.
+    bool close();
 
     QString errorString() const { return m_error; }
 

@@ -111,6 +111,11 @@ private Q_SLOTS:
             QCOMPARE(row.at(0).toInt(), i + 1);
         }
         QCOMPARE(row.at(1).toString(), u"05000"_s);
+        // Out of order as well: back to the first block, over several blocks and back by one.
+        for (const int i : {0, rows - 1, 17, 4321, 4320, 2}) {
+            QVERIFY(t.readRow(i, row));
+            QCOMPARE(row.at(0).toInt(), i + 1);
+        }
     }
 
     // Old folders spell the memo file's extension in either case.
