@@ -8,6 +8,7 @@
 #include "ForgottenCard.h"
 #include "Helpers.h"
 #include "ProgramFolder.h"
+#include "RegularMember.h"
 #include "Startup.h"
 
 #include <QCoreApplication>
@@ -26,80 +27,6 @@ namespace {
 
 const QString Regular = GeneratedNumber(4242);
 const QString Other = GeneratedNumber(4243);
-
-// The regular: a period member for years, with 600 visits, a registration for every day and a locker.
-void prepareRegular(TDm& dm)
-{
-    TDatabase& db = dm.Database;
-    TTransaction tx(db);
-    for (const QString& gono : {Regular, Other}) {
-        db.exec(u"UPDATE GoMast SET Gubun = '기간회원', StartDate = '2020-01-01', EndDate = '2099-12-31', "
-                u"StartTime = '', EndTime = '', RacaNo1 = 7 WHERE Gono = ?"_s,
-                {gono});
-        db.exec(
-            u"INSERT INTO Registry (Gono, StartDate, EndDate, Week) VALUES (?, '2020-01-01', '2099-12-31', "
-            u"'일월화수목금토')"_s,
-            {gono});
-    }
-    for (int i = 0; i < 600; ++i) {
-        const QDate d = QDate(2022, 1, 1).addDays(i);
-        db.exec(
-            u"INSERT INTO Visit (Gono, Name, Incount, InDate, InMonth, InTime, InWeek) VALUES (?, '단골', 1, "
-            u"?, ?, '07:30:00', ?)"_s,
-            {Regular, DateText(d), d.toString(u"yyyy-MM"_s), WeekdayLetter(d)});
-    }
-    db.exec(
-        u"UPDATE Setup SET PrinterUse = 0, Reader = 'MST1222', Port = 'COM1', ReadStart = 1, ReadEnd = 6"_s);
-    tx.commit();
-}
-
-// What a check-in reads and writes, on a plain connection in one transaction.
-struct PlainCheckIn
-{
-    explicit PlainCheckIn(PlainDatabase& p)
-        : db(p.db()), audit(p), member(p.prepare(u"SELECT * FROM GoMast WHERE Gono = ? COLLATE NOCASE"_s)),
-          setup(p.prepare(u"SELECT * FROM Setup"_s)),
-          visited(p.prepare(u"SELECT 1 FROM Visit WHERE Gono = ? AND InDate = ? LIMIT 1"_s)),
-          registry(p.prepare(u"SELECT StartDate, EndDate, Week FROM Registry WHERE Gono = ?"_s)),
-          locker1(p.prepare(u"SELECT Status, eDate FROM Raca1 WHERE Gono = ? ORDER BY RacaNo"_s)),
-          locker2(p.prepare(u"SELECT Status, eDate FROM Raca2 WHERE Gono = ? ORDER BY RacaNo"_s)),
-          insert(p.prepare(u"INSERT INTO Visit (Gono, Name, Incount, InDate, InMonth, InTime, InWeek) "
-                           u"VALUES (?, ?, 1, ?, ?, ?, ?)"_s)),
-          update(p.prepare(u"UPDATE GoMast SET Incount = Incount + 1, LastDate = ? WHERE No = ?"_s))
-    {
-    }
-    void run(const QString& gono, const QDateTime& now)
-    {
-        const QString day = DateText(now.date());
-        db.transaction();
-        member.addBindValue(gono);
-        member.exec();
-        member.next();
-        const QVariant no = member.value(0);
-        const QString name = member.value(u"Name"_s).toString();
-        member.finish();
-        ExecRead(setup);
-        ExecRead(visited, {gono, day});
-        ExecRead(registry, {gono});
-        ExecRead(locker1, {gono});
-        ExecRead(locker2, {gono});
-        for (const QVariant& v :
-             {QVariant(gono), QVariant(name), QVariant(day), QVariant(day.left(7)),
-              QVariant(now.time().toString(u"hh:mm:ss"_s)), QVariant(WeekdayLetter(now.date()))})
-            insert.addBindValue(v);
-        insert.exec();
-        update.addBindValue(day);
-        update.addBindValue(no);
-        update.exec();
-        // Ours writes an entry for the visit and one for the member.
-        audit.write(u"Visit"_s, u"2000001"_s, u"Incount: 1, InDate: "_s + day);
-        audit.write(u"GoMast"_s, gono, u"Incount: 600 → 601, LastDate: 2023-08-23 → "_s + day);
-        db.commit();
-    }
-    QSqlDatabase db;
-    PlainAudit audit;
-    QSqlQuery member, setup, visited, registry, locker1, locker2, insert, update;
-};
 
 } // namespace
 
@@ -120,7 +47,7 @@ int main(int argc, char* argv[])
     }
     const QString file = DataPath + u"/Drivana.db"_s;
     TDm dm;
-    prepareRegular(dm);
+    PrepareRegular(dm, Regular, Other);
     dm.closeAll();
     dm.openAll();
     std::printf("regular %s: %d visits\n", qPrintable(Regular),

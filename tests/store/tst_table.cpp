@@ -69,6 +69,16 @@ class TestTable : public QObject
         return out;
     }
 
+    static QString gono(int i) { return u"%1"_s.arg(i, 5, 10, QLatin1Char('0')); }
+    // Members "00000" to the number before `rows`, written past the components.
+    void membersNumbered(int rows)
+    {
+        TTransaction tx(*db);
+        for (int i = 0; i < rows; ++i)
+            db->exec(u"INSERT INTO GoMast (Gono, Name) VALUES (?, ?)"_s, {gono(i), u"m"_s});
+        tx.commit();
+    }
+
 private Q_SLOTS:
     void init()
     {
@@ -462,13 +472,7 @@ private Q_SLOTS:
     {
         QFETCH(int, rows);
         QFETCH(bool, lastStretchRead);
-        const auto gono = [](int i) { return u"%1"_s.arg(i, 5, 10, QLatin1Char('0')); };
-        {
-            TTransaction tx(*db);
-            for (int i = 0; i < rows; ++i)
-                db->exec(u"INSERT INTO GoMast (Gono, Name) VALUES (?, ?)"_s, {gono(i), u"m"_s});
-            tx.commit();
-        }
+        membersNumbered(rows);
         TTable t(*db, u"GoMast"_s);
         t.setIndexName(u"IGono"_s);
         t.open();
@@ -501,13 +505,7 @@ private Q_SLOTS:
     {
         QFETCH(int, rows);
         QFETCH(bool, lastStretchRead);
-        const auto gono = [](int i) { return u"%1"_s.arg(i, 5, 10, QLatin1Char('0')); };
-        {
-            TTransaction tx(*db);
-            for (int i = 0; i < rows; ++i)
-                db->exec(u"INSERT INTO GoMast (Gono, Name) VALUES (?, ?)"_s, {gono(i), u"m"_s});
-            tx.commit();
-        }
+        membersNumbered(rows);
         TTable t(*db, u"GoMast"_s);
         t.setIndexName(u"IGono"_s);
         t.setDescending(true);
