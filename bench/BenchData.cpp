@@ -520,6 +520,16 @@ void Note(const char* what, double ours)
     std::fflush(stdout);
 }
 
+bool StartOnCopy(const QString& source, const QString& work)
+{
+    if (!CopyGeneratedData(source, work)) {
+        std::fprintf(stderr, "cannot copy %s/Data/Drivana.db\n", qPrintable(source));
+        return false;
+    }
+    ProgramFolder::setPath(work);
+    return Startup::prepareDataFolder().ok;
+}
+
 bool CopyGeneratedData(const QString& from, const QString& to)
 {
     QDir().mkpath(to + u"/Data"_s);

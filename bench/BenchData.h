@@ -38,6 +38,9 @@ QString BenchFolder(int argc, char* argv[], const char* usage);
 // Copies a generated program folder's database (and its Drivana.ini, when there is one) into `to`, for a
 // benchmark that must not write to the source.
 bool CopyGeneratedData(const QString& from, const QString& to);
+// Copies `source`'s data into `work` and starts there as the program does (the program folder set, the data
+// folder prepared); false after saying why.
+bool StartOnCopy(const QString& source, const QString& work);
 
 // The program's work and the plain work it is set beside, timed in alternating rounds so that both meet the
 // same machine (a neighbour's load, the state of the page cache); the median of each.
@@ -67,7 +70,8 @@ public:
 
 private:
     static inline int s_connections = 0;
-    QString m_name = QStringLiteral("plain-") + QString::number(++s_connections); // several may be open at once
+    QString m_name =
+        QStringLiteral("plain-") + QString::number(++s_connections); // several may be open at once
     QSqlDatabase m_db;
 };
 

@@ -62,12 +62,7 @@ int main(int argc, char* argv[])
     const QString only = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     const auto wanted = [&](const QString& step) { return only.isEmpty() || only == step; };
     QTemporaryDir work;
-    if (!work.isValid() || !CopyGeneratedData(source, work.path())) {
-        std::fprintf(stderr, "cannot copy %s/Data/Drivana.db\n", qPrintable(source));
-        return 1;
-    }
-    ProgramFolder::setPath(work.path());
-    if (!Startup::prepareDataFolder().ok)
+    if (!work.isValid() || !StartOnCopy(source, work.path()))
         return 1;
     OperatorLevel = u"제한없음"_s;
     const QString file = DataPath + u"/Drivana.db"_s;

@@ -504,12 +504,7 @@ int memoryStep(const QString& source, const QString& full, const QString& tenth)
 int exportStep(const QString& source, int rounds)
 {
     QTemporaryDir work;
-    if (!work.isValid() || !CopyGeneratedData(source, work.path())) {
-        std::fprintf(stderr, "cannot copy %s/Data/Drivana.db\n", qPrintable(source));
-        return 1;
-    }
-    ProgramFolder::setPath(work.path());
-    if (!Startup::prepareDataFolder().ok)
+    if (!work.isValid() || !StartOnCopy(source, work.path()))
         return 1;
     TDm dm;
     const QString cli = QDir(QCoreApplication::applicationDirPath()).filePath(u"drivana-cli"_s);

@@ -88,12 +88,7 @@ int main(int argc, char* argv[])
         return 1;
     const QString source = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
     QTemporaryDir work;
-    if (!work.isValid() || !CopyGeneratedData(source, work.path())) {
-        std::fprintf(stderr, "cannot copy %s/Data/Drivana.db\n", qPrintable(source));
-        return 1;
-    }
-    ProgramFolder::setPath(work.path());
-    if (!Startup::prepareDataFolder().ok)
+    if (!work.isValid() || !StartOnCopy(source, work.path()))
         return 1;
     TDatabase db;
     db.open(DataPath);

@@ -326,12 +326,7 @@ int main(int argc, char* argv[])
     const QString source = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
     const QString only = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     QTemporaryDir work;
-    if (!work.isValid() || !CopyGeneratedData(source, work.path())) {
-        std::fprintf(stderr, "cannot copy %s/Data/Drivana.db\n", qPrintable(source));
-        return 1;
-    }
-    ProgramFolder::setPath(work.path());
-    if (!Startup::prepareDataFolder().ok)
+    if (!work.isValid() || !StartOnCopy(source, work.path()))
         return 1;
     TDm dm;
     PlainDatabase plain(work.filePath(u"Data/Drivana.db"_s));
