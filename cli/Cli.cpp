@@ -23,6 +23,7 @@
 #include "RestoreJob.h"
 #include "RowSource.h"
 #include "Schema.h"
+#include "SchemaCheck.h"
 #include "SettingsCheck.h"
 #include "SingleInstance.h"
 #include "Startup.h"
@@ -494,19 +495,23 @@ int checkCommand(const Args&)
         return prepared.damaged ? Faults : Failed;
     }
     QStringList faults;
-    QString error;
-    const QString file = QDir(DataPath).filePath(TDatabase::fileName());
-    if (TDatabase::checkFile(file, &error))
-        out(u"데이터베이스 : 이상 없음 (무결성, 테이블 구조)"_s);
-    else
-        faults << u"데이터베이스 : %1"_s.arg(error);
-
     std::unique_ptr<TDm> dm;
     try {
         dm = std::make_unique<TDm>();
     } catch (const EngineError& e) {
         faults << e.message();
     }
+    QString error;
+    if (dm && dm->Database.isServer()) {
+        // The server keeps its own pages whole: what is checked is that every table and field is there.
+        error = MissingSchemaPart(dm->Database);
+        if (error.isEmpty())
+            out(u"데이터베이스 : 이상 없음 (서버, 테이블 구조)"_s);
+    } else if (TDatabase::checkFile(QDir(DataPath).filePath(TDatabase::fileName()), &error)) {
+        out(u"데이터베이스 : 이상 없음 (무결성, 테이블 구조)"_s);
+    }
+    if (!error.isEmpty())
+        faults.prepend(u"데이터베이스 : %1"_s.arg(error));
     if (dm) {
         // Each entry's balance is the one before it in book order plus its income minus its expense.
         TQuery book(dm->Database);

@@ -224,7 +224,7 @@ bool OldDataImport::holdsData(TDatabase& db)
     for (const TableDef& t : Schema::tables()) {
         if (everyInstallation.contains(t.name, Qt::CaseInsensitive) || !db.tableExists(t.name))
             continue;
-        if (db.scalar(u"SELECT 1 FROM \"%1\" LIMIT 1"_s.arg(t.name)).isValid())
+        if (db.scalar(u"SELECT 1 FROM "_s + db.dialect().name(t.name) + u" LIMIT 1"_s).isValid())
             return true;
     }
     return false;

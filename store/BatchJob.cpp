@@ -29,7 +29,9 @@ void TBatchJob::beginRow(bool savepoint)
         m_inBatch = 0;
         m_batchTime.start();
     }
-    if (savepoint) {
+    // A refused statement undoes itself on SQLite; the server ends the whole transaction instead, so
+    // there every row gets its savepoint and the rows before it stay.
+    if (savepoint || m_db.isServer()) {
         m_db.begin();
         m_rowOpen = true;
     }

@@ -48,6 +48,7 @@ QStringList firstColumn(QSqlQuery& q)
     return out;
 }
 
+const QString CommitRolledBackText = u"앞선 오류로 서버가 작업 전체를 취소하여 저장되지 않았습니다."_s;
 constexpr size_t ScalarStatements = 32; // prepared look-ups kept; beyond it they are made again
 
 void bindAll(QSqlQuery& q, const QVariantList& values)
@@ -87,6 +88,11 @@ QString MissingSchemaPart(const QSqlDatabase& db)
         }
     }
     return {};
+}
+
+QString MissingSchemaPart(TDatabase& db)
+{
+    return MissingSchemaPart(db.connection());
 }
 
 TDatabase::TDatabase(QObject* parent)
@@ -364,6 +370,20 @@ void TDatabase::begin()
 void TDatabase::commit()
 {
     Q_ASSERT(m_depth > 0);
+    if (m_depth == 1 && isServer()) {
+        // After a refused statement the server ends the whole transaction, and a COMMIT then rolls it back
+        // without an error of its own; the driver's commit tells that case apart, so nothing is reported as
+        // saved that was not. As on SQLite, a failed commit leaves the depth for the caller's rollback.
+        QSqlDatabase db = connection();
+        if (!db.commit()) {
+            const QSqlError error = db.lastError();
+            if (error.nativeErrorCode().isEmpty())
+                throw EngineError(CommitRolledBackText);
+            ThrowSqlError(error);
+        }
+        --m_depth;
+        return;
+    }
     scalar(m_depth == 1 ? u"COMMIT"_s : u"RELEASE sp%1"_s.arg(m_depth - 1));
     --m_depth;
 }

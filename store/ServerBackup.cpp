@@ -133,7 +133,10 @@ void runTool(const Server& s, const QString& tool, const QStringList& arguments)
             throw EngineError(u"임시 암호 파일을 만들 수 없습니다: "_s + file.errorString());
         QString password = s.password;
         password.replace(u'\\', u"\\\\"_s).replace(u':', u"\\:"_s);
-        file.write("*:*:*:*:" + password.toUtf8() + '\n');
+        // Unchecked, a full disk would leave the file empty and the tool would ask for a password instead.
+        const QByteArray line = "*:*:*:*:" + password.toUtf8() + '\n';
+        if (file.write(line) != line.size() || !file.flush())
+            throw EngineError(DiskWriteFailedText(file.errorString()));
         file.close();
         env.insert(u"PGPASSFILE"_s, file.fileName());
     }

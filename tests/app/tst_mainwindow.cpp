@@ -12,6 +12,7 @@
 #include "SystemInfo.h"
 #include "TFrmMain.h"
 #include "TestDataModule.h"
+#include "TestServer.h"
 
 #include <QAction>
 #include <QApplication>
@@ -113,6 +114,9 @@ private Q_SLOTS:
         AutoBackupStep = [this](QWidget*) { ++backupShown; };
         // The year mark is looked at by itself: start without one.
         TIniFile(folder->file(u"Drivana.ini"_s)).eraseSection(u"LastExec"_s);
+        // On a server the automatic backup at exit is the named desk's; this desk is it.
+        if (TestServer::active())
+            TIniFile(folder->file(u"Install.ini"_s)).writeString(u"Database"_s, u"BackupAtExit"_s, u"1"_s);
     }
     void cleanup()
     {

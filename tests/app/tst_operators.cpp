@@ -263,8 +263,8 @@ private Q_SLOTS:
         // Every try left its trace, the refused one in the wait too.
         QCOMPARE(
             f.dm->Database
-                .scalar(u"SELECT count(*) FROM AuditLog WHERE Action = '로그인실패' AND Operator = 'kim' "
-                        "COLLATE NOCASE"_s)
+                .scalar(
+                    u"SELECT count(*) FROM AuditLog WHERE Action = '로그인실패' AND lower(Operator) = 'kim'"_s)
                 .toInt(),
             6);
         QCOMPARE(f.dm->Database.scalar(u"SELECT count(*) FROM AuditLog WHERE Action = '로그인'"_s).toInt(),

@@ -3,6 +3,7 @@
 #include "Query.h"
 #include "SingleInstance.h"
 #include "TestFolder.h"
+#include "TestServer.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -242,6 +243,8 @@ private Q_SLOTS:
     // archive goes in without it.
     void restoreOverADamagedDatabase()
     {
+        if (TestServer::active())
+            QSKIP("a damaged data file is the embedded engine's own");
         const QStringList members = rows(m_data, u"SELECT count(*) FROM GoMast"_s);
         QVERIFY(members != QStringList{u"0"_s});
         const QString archives = QDir(m_tmp.path()).filePath(u"before-damage"_s);
@@ -273,6 +276,8 @@ private Q_SLOTS:
     // A damaged database is what the check is for: a fault (4), said, and the file left where it is.
     void checkReportsADamagedDatabase()
     {
+        if (TestServer::active())
+            QSKIP("a damaged data file is the embedded engine's own");
         QCOMPARE(run({u"check"_s}).code, 0);
         const QString file = QDir(m_data).filePath(u"Drivana.db"_s);
         const QByteArray junk = QByteArray("not a database\n").repeated(300);

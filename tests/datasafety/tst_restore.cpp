@@ -492,7 +492,7 @@ open(p, 'wb').write(d)
         QVERIFY2(made.done(), qPrintable(made.message));
         Clock::setFixed(QDateTime(QDate(2024, 5, 1), QTime(11, 0, 0)));
 
-        RestoreJob job(DataPath, made.archivePath, DataSafetyHooks::HooksFor(*t.dm));
+        RestoreJob job = DataSafetyHooks::RestoreJobFor(*t.dm, made.archivePath);
         const RestoreResult result = job.run();
         QCOMPARE(result.outcome, RestoreResult::Outcome::Restored);
         QCOMPARE(

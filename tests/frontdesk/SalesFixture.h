@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "Dm.h"
+#include "JoinedRow.h"
 #include "RefuseTrigger.h"
 #include "Startup.h"
 #include "TestFolder.h"
@@ -36,9 +37,10 @@ struct SalesFixture
         QStringList marks;
         for (qsizetype i = 0; i < values.size(); ++i)
             marks << QStringLiteral("?");
-        dm->Database.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                              .arg(table, values.keys().join(u','), marks.join(u',')),
-                          values.values());
+        dm->Database.exec(
+            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                .arg(dm->Database.dialect().name(table), values.keys().join(u','), marks.join(u',')),
+            values.values());
     }
 
     void member(const QString& gono, const QString& name, QVariantMap more = {})
@@ -64,9 +66,14 @@ struct SalesFixture
     {
         return dm->Database.scalar(sql, values);
     }
+    // "a || ' ' || b" and the rest of the query, as SQLite prints it on either engine.
+    QString joined(const QString& concatenation, const QString& rest, const QVariantList& values = {})
+    {
+        return joinedRow(dm->Database, concatenation, rest, values);
+    }
     int count(const QString& table)
     {
-        return scalar(QStringLiteral("SELECT count(*) FROM ") + table).toInt();
+        return scalar(QStringLiteral("SELECT count(*) FROM ") + dm->Database.dialect().name(table)).toInt();
     }
 
     // Every later write of this kind to the table fails, as a full disk would make it.

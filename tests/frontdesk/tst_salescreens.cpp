@@ -77,7 +77,7 @@ private Q_SLOTS:
         f->insert(u"Sangmast"_s,
                   {{u"SangCode"_s, u"0001"_s}, {u"SangPumName"_s, u"장갑"_s}, {u"Pay"_s, 3000}});
         f->dm->Database.exec(u"UPDATE Setup SET Printer = 'SRP-350'"_s);
-        f->dm->Database.exec(u"DELETE FROM User"_s);
+        f->dm->Database.exec(u"DELETE FROM "_s + f->dm->Database.dialect().name(u"User"_s));
         f->insert(u"User"_s, {{u"Sangho"_s, u"푸른골프"_s}});
         f->reload(u"0001"_s);
     }
@@ -139,7 +139,7 @@ private Q_SLOTS:
         QCOMPARE(focused, u"su"_s);
         QCOMPARE(total, 15000.0);
         QVERIFY(!frm.isVisible());
-        QCOMPARE(f->scalar(u"SELECT su || ' ' || OutPay FROM Inout2"_s).toString(), u"3.0 15000.0"_s);
+        QCOMPARE(f->joined(u"su || ' ' || OutPay"_s, u"FROM Inout2"_s), u"3.0 15000.0"_s);
         QProcess text;
         text.start(u"pdftotext"_s, {pdf, u"-"_s});
         QVERIFY(text.waitForFinished(30000));
@@ -175,7 +175,7 @@ private Q_SLOTS:
         QVERIFY(keptAfterF9);
         QCOMPARE(storedMeanwhile, 0);
         QCOMPARE(Dialogs::shownTexts(), (QStringList{TicketSale::PersonsText, TicketSale::PersonsText}));
-        QCOMPARE(f->scalar(u"SELECT su || ' ' || OutPay FROM Inout2"_s).toString(), u"2.0 10000.0"_s);
+        QCOMPARE(f->joined(u"su || ' ' || OutPay"_s, u"FROM Inout2"_s), u"2.0 10000.0"_s);
     }
 
     // F9 over a refused persons field tells it once, though the message box takes the focus from the field;
@@ -257,8 +257,8 @@ private Q_SLOTS:
         QVERIFY(child<QLineEdit>(&frm, u"OutPay"_s)->hasFocus());
         child<QPushButton>(&frm, u"btnOk"_s)->click();
         QVERIFY(!frm.isVisible());
-        QCOMPARE(f->scalar(u"SELECT OutPay || ' ' || MiPay FROM GoMast"_s).toString(), u"16000.0 3000.0"_s);
-        QCOMPARE(f->scalar(u"SELECT SangPumName || ' ' || su || ' ' || MiPay FROM Inout"_s).toString(),
+        QCOMPARE(f->joined(u"OutPay || ' ' || MiPay"_s, u"FROM GoMast"_s), u"16000.0 3000.0"_s);
+        QCOMPARE(f->joined(u"SangPumName || ' ' || su || ' ' || MiPay"_s, u"FROM Inout"_s),
                  u"장갑 2.0 1000.0"_s);
     }
 
@@ -328,8 +328,8 @@ private Q_SLOTS:
         QVERIFY(stayedOnNo);
         QCOMPARE(Dialogs::shownTexts().last(), u"0007번 라카를 회수합니다.\r\r회수 할까요?"_s);
         QVERIFY(Dialogs::shown().last().defaultNo);
-        QCOMPARE(f->scalar(u"SELECT group_concat(Gubun || PrePay, ' ') FROM RacaUsed"_s).toString(),
-                 u"판매10000.0 환불-10000.0"_s);
+        QCOMPARE(joinedRowList(f->dm->Database, u"Gubun || '' || PrePay"_s, u"FROM RacaUsed ORDER BY No"_s),
+                 (QStringList{u"판매10000.0"_s, u"환불-10000.0"_s}));
         QCOMPARE(f->scalar(u"SELECT Status FROM Raca1 WHERE RacaNo = 7"_s).toInt(), 0);
     }
 
@@ -352,10 +352,9 @@ private Q_SLOTS:
         });
         TFrmManRaca::openLocker(1, 7, nullptr);
         QCOMPARE(trail, (QStringList{u"sDate"_s, u"eDate"_s, u"Pay"_s, u"prePay"_s, u"btnRight"_s}));
-        QCOMPARE(f->scalar(u"SELECT Status || ' ' || Gono || ' ' || eDate FROM Raca1 WHERE RacaNo = 7"_s)
-                     .toString(),
+        QCOMPARE(f->joined(u"Status || ' ' || Gono || ' ' || eDate"_s, u"FROM Raca1 WHERE RacaNo = 7"_s),
                  u"1 0001 2024-06-30"_s);
-        QCOMPARE(f->scalar(u"SELECT group_concat(Gubun, ' ') FROM RacaUsed"_s).toString(), u"판매"_s);
+        QCOMPARE(joinedRowList(f->dm->Database, u"Gubun"_s, u"FROM RacaUsed"_s), QStringList{u"판매"_s});
         QCOMPARE(Dialogs::shown().size(), 0);
     }
 };

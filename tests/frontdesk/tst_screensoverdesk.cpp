@@ -5,6 +5,7 @@
 #include "DialogsPresenter.h"
 #include "FedLine.h"
 #include "GuiTest.h"
+#include "JoinedRow.h"
 #include "ProgramRegistration.h"
 #include "ScreenKeys.h"
 #include "TFrmCustomer.h"
@@ -95,11 +96,10 @@ class TestScreensOverDesk : public QObject
 
     QString inout(const QString& gono)
     {
-        return f
-            ->scalar(u"SELECT group_concat(Gjong || ' ' || CAST(OutPay AS INTEGER) || ' ' || "
-                     u"CAST(InPay AS INTEGER)) FROM Inout WHERE Gono = ?"_s,
-                     {gono})
-            .toString();
+        return joinedRowList(f->dm->Database,
+                             u"Gjong || ' ' || CAST(OutPay AS INTEGER) || ' ' || CAST(InPay AS INTEGER)"_s,
+                             u"FROM Inout WHERE Gono = ? ORDER BY No"_s, {gono})
+            .join(u',');
     }
     double memberMoney(const QString& gono, const QString& field)
     {

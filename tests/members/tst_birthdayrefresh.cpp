@@ -1,5 +1,6 @@
 #include "BirthdayRefresh.h"
 #include "Dm.h"
+#include "RefuseTrigger.h"
 #include "TDataGridModel.h"
 #include "TestDataModule.h"
 
@@ -131,8 +132,8 @@ private Q_SLOTS:
         TestDataModule data;
         TDm& dm = *data.dm;
         addMembers(dm, kBefore);
-        dm.Database.exec(u"CREATE TRIGGER refuse_third BEFORE UPDATE ON GoMast WHEN OLD.Gono = '0003' "
-                         u"BEGIN SELECT RAISE(ABORT, '기록할 수 없습니다'); END"_s);
+        refuseWrites(dm.Database, u"refuse_third"_s, u"GoMast"_s, u"UPDATE"_s, u"OLD.Gono = '0003'"_s,
+                     u"기록할 수 없습니다"_s);
         TDataGridModel model(dm.DsGomast);
 
         const BirthdayRefresh::Outcome outcome = BirthdayRefresh::run(dm, {}, kToday);

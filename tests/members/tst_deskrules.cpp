@@ -7,6 +7,7 @@
 #include "MemberRowColour.h"
 #include "MemberSearch.h"
 #include "OperatorLimits.h"
+#include "RefuseTrigger.h"
 
 #include <QFile>
 
@@ -185,8 +186,7 @@ private Q_SLOTS:
         f->insert(u"Registry"_s, {{u"Gono"_s, u"000001"_s}});
         f->insert(u"Visit"_s, {{u"Gono"_s, u"000001"_s}});
         // The last table of the cascade refuses.
-        f->dm->Database.exec(
-            u"CREATE TRIGGER refuse BEFORE DELETE ON Visit BEGIN SELECT RAISE(ABORT, 'locked'); END"_s);
+        refuseWrites(f->dm->Database, u"refuse"_s, u"Visit"_s, u"DELETE"_s, {}, u"locked"_s);
         f->reload();
         QVERIFY_THROWS_EXCEPTION(EngineError, MemberDeletion::deleteMember(*f->dm));
         QCOMPARE(rows(u"GoMast"_s, u"000001"_s), 1);

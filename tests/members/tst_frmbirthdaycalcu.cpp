@@ -1,6 +1,7 @@
 #include "Clock.h"
 #include "Dialogs.h"
 #include "Dm.h"
+#include "RefuseTrigger.h"
 #include "TFrmBirthDayCalcu.h"
 #include "TestDataModule.h"
 
@@ -79,8 +80,8 @@ private Q_SLOTS:
         TDm& dm = *data.dm;
         addMember(dm, u"0001"_s, u"1980-05-17"_s, u"양"_s);
         addMember(dm, u"0002"_s, u"1981-05-17"_s, u"양"_s);
-        dm.Database.exec(u"CREATE TRIGGER refuse BEFORE UPDATE ON GoMast WHEN OLD.Gono = '0002' "
-                         u"BEGIN SELECT RAISE(ABORT, '디스크가 가득 찼습니다'); END"_s);
+        refuseWrites(dm.Database, u"refuse"_s, u"GoMast"_s, u"UPDATE"_s, u"OLD.Gono = '0002'"_s,
+                     u"디스크가 가득 찼습니다"_s);
         TFrmBirthDayCalcu screen;
         screen.show();
         Dialogs::clearShown();

@@ -174,7 +174,7 @@ private Q_SLOTS:
         QCOMPARE(f.scalar(u"SELECT Name FROM Inout"_s).toString(), u"김철수"_s);
 
         // Once the cause is gone the same row goes through.
-        f.dm->Database.exec(u"DROP TRIGGER broken_Visit"_s);
+        allowWrites(f.dm->Database, u"broken_Visit"_s, u"Visit"_s);
         MemberRecord::postWithName(*f.dm);
         QCOMPARE(f.scalar(u"SELECT COUNT(*) FROM GoMast"_s).toInt(), newMember ? 2 : 1);
     }

@@ -67,7 +67,7 @@ private Q_SLOTS:
         OldDataImport import(old.path(), DataPath, ProgramFolder::path());
         const ImportReport& report = import.stage();
         QCOMPARE(report.outcome, ImportReport::Outcome::Staged);
-        const OldDataImport::Placed placed = import.place(DataSafetyHooks::HooksFor(*t.dm));
+        const OldDataImport::Placed placed = import.place(DataSafetyHooks::ImportHooksFor(*t.dm));
         QVERIFY2(placed.ok, qPrintable(placed.message));
         QVERIFY(placed.message.isEmpty());
         QVERIFY(QFileInfo(placed.safetyArchive).fileName().startsWith(u"Auto_"_s));
@@ -209,7 +209,7 @@ private Q_SLOTS:
             QCOMPARE(report.error, u"디스크 오류"_s);
         }
         QVERIFY(stagingLeftovers(t.folder.path()).isEmpty());
-        QVERIFY(!import.place(DataSafetyHooks::HooksFor(*t.dm)).ok);
+        QVERIFY(!import.place(DataSafetyHooks::ImportHooksFor(*t.dm)).ok);
 
         QCOMPARE(rows(t.dm->Database, u"SELECT Gono, Name FROM Gomast"_s),
                  QStringList({u"77777|지금회원"_s}));
@@ -247,7 +247,7 @@ private Q_SLOTS:
                 QCOMPARE(import.stage().outcome, ImportReport::Outcome::Staged);
                 DiskFull full;
                 QVERIFY(full.isSet());
-                const OldDataImport::Placed placed = import.place(DataSafetyHooks::HooksFor(*t.dm));
+                const OldDataImport::Placed placed = import.place(DataSafetyHooks::ImportHooksFor(*t.dm));
                 QVERIFY(!placed.ok);
                 message = placed.message;
             } else {
@@ -270,7 +270,7 @@ private Q_SLOTS:
 
             OldDataImport again(old.path(), DataPath, ProgramFolder::path());
             QCOMPARE(again.stage().outcome, ImportReport::Outcome::Staged);
-            const OldDataImport::Placed placed = again.place(DataSafetyHooks::HooksFor(*t.dm));
+            const OldDataImport::Placed placed = again.place(DataSafetyHooks::ImportHooksFor(*t.dm));
             QVERIFY2(placed.ok, qPrintable(placed.message));
             QVERIFY(rows(t.dm->Database, u"SELECT Gono FROM Gomast"_s).contains(u"00001"_s));
         }

@@ -3,6 +3,8 @@
 #include "Clock.h"
 #include "Dialogs.h"
 #include "Dm.h"
+#include "JoinedRow.h"
+#include "RefuseTrigger.h"
 #include "Startup.h"
 #include "TestFolder.h"
 
@@ -91,6 +93,11 @@ struct ProgramsFixture
     QVariant scalar(const QString& sql, const QVariantList& values = {})
     {
         return dm->Database.scalar(sql, values);
+    }
+    // "a || '|' || b" and the rest of the query, as SQLite prints it on either engine.
+    QString joined(const QString& concatenation, const QString& rest, const QVariantList& values = {})
+    {
+        return joinedRow(dm->Database, concatenation, rest, values);
     }
     QString memberText(const QString& gono, const QString& field)
     {

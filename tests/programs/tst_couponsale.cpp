@@ -79,12 +79,10 @@ private Q_SLOTS:
         CouponSale::Input in = sale(u"50000"_s, u"10"_s, u"2024-05-19"_s); // a Sunday
         in.payGubun = u"신용카드"_s;
         QCOMPARE(CouponSale::confirm(*f.dm, in, QDateTime(QDate(2024, 5, 15), QTime(14, 7, 30))), QString());
-        QCOMPARE(
-            f.scalar(
-                 u"SELECT Gono || '|' || Name || '|' || GDate || '|' || GMonth || '|' || GWeek || '|' || "
-                 u"GTime || '|' || SangPumName || '|' || OutPay || '|' || Cnt || '|' || PayGubun FROM Inout3"_s)
-                .toString(),
-            u"000001|회원000001|2024-05-19|2024-05|일|14:07|10회 쿠폰|50000.0|10|신용카드"_s);
+        QCOMPARE(f.joined(u"Gono || '|' || Name || '|' || GDate || '|' || GMonth || '|' || GWeek || '|' || "
+                          u"GTime || '|' || SangPumName || '|' || OutPay || '|' || Cnt || '|' || PayGubun"_s,
+                          u"FROM Inout3"_s),
+                 u"000001|회원000001|2024-05-19|2024-05|일|14:07|10회 쿠폰|50000.0|10|신용카드"_s);
     }
 
     void refusedOrFailedStoresNothing_data()
@@ -107,8 +105,8 @@ private Q_SLOTS:
         QFETCH(QString, message);
         f.member(u"000001"_s, MemberKinds::Coupon, {{u"Jancount"_s, 2}, {u"Status"_s, u"True"_s}});
         if (refuseRow)
-            f.dm->Database.exec(u"CREATE TRIGGER refuse_sale BEFORE INSERT ON Inout3 "
-                                u"BEGIN SELECT RAISE(ABORT, '판매를 기록할 수 없습니다'); END"_s);
+            refuseWrites(f.dm->Database, u"refuse_sale"_s, u"Inout3"_s, u"INSERT"_s, {},
+                         u"판매를 기록할 수 없습니다"_s);
         f.reload();
         const QStringList before = member();
         CouponSale::appendNew(*f.dm);

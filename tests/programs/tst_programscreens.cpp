@@ -155,12 +155,10 @@ private Q_SLOTS:
         key(Qt::Key_Return);
         QTRY_VERIFY(!form.isVisible());
         QCOMPARE(form.result(), int(QDialog::Accepted));
-        QCOMPARE(
-            f.scalar(
-                 u"SELECT ProgramName || '|' || DamdangNo || '|' || DamdangName || '|' || StartDate || '|' "
-                 u"|| EndDate || '|' || Outpay || '|' || InPay || '|' || MiPay FROM Registry"_s)
-                .toString(),
-            u"3개월 레슨|0002|이코치|2024-05-31|2024-08-30|150000.0|100000.0|50000.0"_s);
+        QCOMPARE(f.joined(u"ProgramName || '|' || DamdangNo || '|' || DamdangName || '|' || StartDate || '|' "
+                          u"|| EndDate || '|' || Outpay || '|' || InPay || '|' || MiPay"_s,
+                          u"FROM Registry"_s),
+                 u"3개월 레슨|0002|이코치|2024-05-31|2024-08-30|150000.0|100000.0|50000.0"_s);
         QCOMPARE(f.memberText(u"000001"_s, u"StartDate"_s), u"2024-05-31"_s);
         QCOMPARE(f.memberText(u"000001"_s, u"Status"_s), u"False"_s); // starts after today
         QCOMPARE(f.memberNumber(u"000001"_s, u"OutPay"_s), 170'000.0);
@@ -225,12 +223,10 @@ private Q_SLOTS:
         QTRY_COMPARE(focusName(), u"btnOk"_s);
         key(Qt::Key_F9);
         QTRY_VERIFY(!form.isVisible());
-        QCOMPARE(
-            f.scalar(u"SELECT ProgramName || '|' || GubunCode || Gubun || '|' || DaesangCode || '|' || "
-                     u"ifnull(Daesang, '') || '|' || TimeCode || ProgramTime || '|' || Week || '|' || Pay "
-                     u"FROM Program"_s)
-                .toString(),
-            u"3개월 레슨|0001레슨|0009|성인|00033|월수금|120000.0"_s);
+        QCOMPARE(f.joined(u"ProgramName || '|' || GubunCode || Gubun || '|' || DaesangCode || '|' || "
+                          u"Daesang || '|' || TimeCode || ProgramTime || '|' || Week || '|' || Pay"_s,
+                          u"FROM Program"_s),
+                 u"3개월 레슨|0001레슨|0009|성인|00033|월수금|120000.0"_s);
     }
 
     // The trainer list shows every column whole but the addresses, which may lose their ends where the screen
@@ -307,11 +303,9 @@ private Q_SLOTS:
         QCOMPARE(w<QLineEdit>(&form, u"yBirthDay"_s)->text(), u"2024-09-17"_s);
         key(Qt::Key_F9);
         QTRY_VERIFY(!form.isVisible());
-        QCOMPARE(
-            f.scalar(u"SELECT DamdangNo || '|' || BirthDay || '|' || Em || '|' || yBirthDay FROM Damdang "
-                     u"WHERE DamdangName = '박코치'"_s)
-                .toString(),
-            u"0002|1975-08-15|음|2024-09-17"_s);
+        QCOMPARE(f.joined(u"DamdangNo || '|' || BirthDay || '|' || Em || '|' || yBirthDay"_s,
+                          u"FROM Damdang WHERE DamdangName = '박코치'"_s),
+                 u"0002|1975-08-15|음|2024-09-17"_s);
 
         // At once in the member input's trainer list and in the registration's trainer choice.
         f.member(u"000001"_s, MemberKinds::Period);

@@ -146,10 +146,10 @@ private Q_SLOTS:
         QCOMPARE(ProgramRegistration::confirm(*f.dm, typed(u"2024-05-15"_s, u"2024-08-14"_s), {}), QString());
 
         QCOMPARE(
-            f.scalar(u"SELECT Gono || '|' || Name || '|' || GDate || '|' || GMonth || '|' || ProgramCode || "
+            f.joined(u"Gono || '|' || Name || '|' || GDate || '|' || GMonth || '|' || ProgramCode || "
                      u"'|' || ProgramName || '|' || Week || '|' || DamdangNo || '|' || DamdangName || '|' || "
-                     u"PayGubun || '|' || Outpay || '|' || InPay || '|' || MiPay FROM Registry"_s)
-                .toString(),
+                     u"PayGubun || '|' || Outpay || '|' || InPay || '|' || MiPay"_s,
+                     u"FROM Registry"_s),
             u"000001|회원000001|2024-05-15|2024-05|0001|3개월 "
             u"레슨|월수금|0001|김코치|신용카드|150000.0|100000.0|"
             u"50000.0"_s);
@@ -214,8 +214,8 @@ private Q_SLOTS:
 
     void failedPostLeavesRowAndMemberUnchanged()
     {
-        f.dm->Database.exec(u"CREATE TRIGGER refuse_member BEFORE UPDATE ON GoMast "
-                            u"BEGIN SELECT RAISE(ABORT, '회원을 기록할 수 없습니다'); END"_s);
+        refuseWrites(f.dm->Database, u"refuse_member"_s, u"GoMast"_s, u"UPDATE"_s, {},
+                     u"회원을 기록할 수 없습니다"_s);
         f.reload();
         ProgramRegistration::appendNew(*f.dm);
         f.dm->DbProgram->first();
@@ -231,7 +231,7 @@ private Q_SLOTS:
         QCOMPARE(reg->state(), TDataSet::State::Insert);
         QCOMPARE(reg->field(u"ProgramName"_s).asString(), u"3개월 레슨"_s);
         QCOMPARE(reg->field(u"Gono"_s).asString(), u"000001"_s);
-        f.dm->Database.exec(u"DROP TRIGGER refuse_member"_s);
+        allowWrites(f.dm->Database, u"refuse_member"_s, u"GoMast"_s);
         QCOMPARE(ProgramRegistration::confirm(*f.dm, in, {}), QString());
         QCOMPARE(f.scalar(u"SELECT ProgramName FROM Registry"_s).toString(), u"3개월 레슨"_s);
         QCOMPARE(f.memberNumber(u"000001"_s, u"OutPay"_s), 160'000.0);

@@ -88,15 +88,30 @@ private Q_SLOTS:
         QCOMPARE(db->transactionDepth(), 0);
     }
 
+    void engineErrorKeepsEarlierRowsAndUndoesTheFailingOne_data()
+    {
+        QTest::addColumn<bool>("oneStatement");
+        QTest::newRow("rows of two statements") << false;
+        // No savepoint of its own on SQLite: the engine undoes the refused statement alone.
+        QTest::newRow("rows of one statement") << true;
+    }
     void engineErrorKeepsEarlierRowsAndUndoesTheFailingOne()
     {
+        QFETCH(bool, oneStatement);
         refuseWrites(*db, u"refuse_fifth"_s, u"Daesang"_s, u"INSERT"_s, u"NEW.DaesangCode = '0005'"_s,
                      u"기록할 수 없습니다"_s);
         int lastProgress = -1;
         TBatchJob job(*db, 8, [&](int done, int) { lastProgress = done; }, {3, 60'000});
         int written = 0;
         for (int i = 1; i <= 8; ++i) {
-            if (!job.row([&] { writeRow(i); }))
+            const bool ok = oneStatement ? job.row(
+                                               [&] {
+                                                   db->exec(u"INSERT INTO Daesang (DaesangCode) VALUES (?)"_s,
+                                                            {u"%1"_s.arg(i, 4, 10, QChar(u'0'))});
+                                               },
+                                               TBatchJob::Row::OneStatement)
+                                         : job.row([&] { writeRow(i); });
+            if (!ok)
                 break;
             ++written;
         }
@@ -113,7 +128,7 @@ private Q_SLOTS:
         QCOMPARE(out.done, 4);
         QCOMPARE(lastProgress, 4);
         // Rows 1 to 4 are on disk, row 5 neither in part nor whole.
-        QCOMPARE(committedRows(u"Gubun"_s), 4);
+        QCOMPARE(committedRows(u"Gubun"_s), oneStatement ? 0 : 4);
         QCOMPARE(committedRows(u"Daesang"_s), 4);
         QCOMPARE(db->transactionDepth(), 0);
     }

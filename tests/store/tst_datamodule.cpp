@@ -264,6 +264,28 @@ private Q_SLOTS:
         QCOMPARE(dm->QrTotal->field(u"CNT"_s).asInteger(), 2);
     }
 
+    // A refused statement inside a transaction whose caller goes on: SQLite undoes that statement alone and
+    // the commit keeps the rest; the server ends the whole transaction, and its commit says so instead of
+    // reporting the rest as saved.
+    void commitAfterARefusedStatement()
+    {
+        TDatabase& db = dm->Database;
+        db.begin();
+        db.exec(u"INSERT INTO Raca1 (RacaNo, Status) VALUES (1, ?)"_s, {true});
+        QVERIFY_THROWS_EXCEPTION(EngineError, db.exec(u"INSERT INTO NoSuchTable VALUES (1)"_s));
+        if (db.isServer()) {
+            QVERIFY_THROWS_EXCEPTION(EngineError, db.commit());
+            db.rollback();
+        } else {
+            db.commit();
+        }
+        QCOMPARE(db.transactionDepth(), 0);
+        QCOMPARE(db.scalar(u"SELECT count(*) FROM Raca1"_s).toInt(), db.isServer() ? 0 : 1);
+        // The connection goes on as before.
+        db.exec(u"INSERT INTO Raca1 (RacaNo, Status) VALUES (2, ?)"_s, {true});
+        QCOMPARE(db.scalar(u"SELECT count(*) FROM Raca1"_s).toInt(), db.isServer() ? 1 : 2);
+    }
+
     void queryReadsForwardOnDemand()
     {
         TTransaction tx(dm->Database);

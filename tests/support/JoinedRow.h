@@ -4,34 +4,58 @@
 
 #include <QRegularExpression>
 #include <QSqlQuery>
-#include <QSqlRecord>
+#include <QStringList>
 
-// The first row of "SELECT a || '|' || b ... <rest>" as SQLite's own concatenation prints it (a real with
-// its ".0", a boolean as 0 or 1, NULL as nothing), whichever engine holds the data: the columns are read
-// one by one and joined here.
-inline QString joinedRow(TDatabase& db, const QString& concatenation, const QString& rest,
-                         const QVariantList& values = {})
+// Rows of "SELECT a || '|' || b ... <rest>" as SQLite's own concatenation prints them (a real with its
+// ".0", a boolean as 0 or 1, NULL as nothing), whichever engine holds the data: the columns are read one by
+// one and joined here with the literals that stood between them ('|', ' ', ...).
+inline QStringList joinedRowList(TDatabase& db, const QString& concatenation, const QString& rest,
+                                 const QVariantList& values = {})
 {
-    static const QRegularExpression bar(QStringLiteral("\\s*\\|\\|\\s*'\\|'\\s*\\|\\|\\s*"));
-    const QStringList columns = concatenation.split(bar);
+    static const QRegularExpression literal(QStringLiteral("\\s*\\|\\|\\s*'([^']*)'\\s*\\|\\|\\s*"));
+    static const QRegularExpression trailingZeros(QStringLiteral("(\\.\\d*?[1-9])0+$"));
+    QStringList columns;
+    QStringList between;
+    qsizetype from = 0;
+    for (auto it = literal.globalMatch(concatenation); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        columns << concatenation.mid(from, m.capturedStart() - from);
+        between << m.captured(1);
+        from = m.capturedEnd();
+    }
+    columns << concatenation.mid(from);
     QSqlQuery q(db.connection());
     q.prepare(QStringLiteral("SELECT ") + columns.join(u", ") + u' ' + rest);
     for (int i = 0; i < values.size(); ++i)
         q.bindValue(i, values[i]);
-    if (!q.exec() || !q.next())
-        return QStringLiteral("(no row)");
-    QStringList out;
-    for (int i = 0; i < columns.size(); ++i) {
-        const QVariant v = q.value(i);
-        if (v.isNull())
-            out << QString();
-        else if (v.typeId() == QMetaType::Double)
-            out << QString::number(v.toDouble(), 'f', v.toDouble() == qint64(v.toDouble()) ? 1 : 6)
-                       .remove(QRegularExpression(QStringLiteral("(\\.\\d*?[1-9])0+$")));
-        else if (v.typeId() == QMetaType::Bool)
-            out << QString::number(v.toBool() ? 1 : 0);
-        else
-            out << v.toString();
+    QStringList rows;
+    if (!q.exec())
+        return rows;
+    while (q.next()) {
+        QString out;
+        for (int i = 0; i < columns.size(); ++i) {
+            if (i > 0)
+                out += between[i - 1];
+            const QVariant v = q.value(i);
+            if (v.isNull())
+                continue;
+            if (v.typeId() == QMetaType::Double)
+                out += QString::number(v.toDouble(), 'f', v.toDouble() == qint64(v.toDouble()) ? 1 : 6)
+                           .remove(trailingZeros);
+            else if (v.typeId() == QMetaType::Bool)
+                out += QString::number(v.toBool() ? 1 : 0);
+            else
+                out += v.toString();
+        }
+        rows << out;
     }
-    return out.join(u'|');
+    return rows;
+}
+
+// The first of those rows.
+inline QString joinedRow(TDatabase& db, const QString& concatenation, const QString& rest,
+                         const QVariantList& values = {})
+{
+    const QStringList rows = joinedRowList(db, concatenation, rest, values);
+    return rows.isEmpty() ? QStringLiteral("(no row)") : rows.first();
 }
