@@ -74,7 +74,10 @@ private Q_SLOTS:
         dm->DbGomast->refresh();
         dm->DbGomast->first();
         const QStringList before = memberNumbers();
-        QVERIFY(dm->Database.scalar(u"PRAGMA freelist_count"_s).toLongLong() > 0);
+        // SQLite's free pages go back to the disk; the server's own VACUUM is its business.
+        const bool file = !dm->Database.isServer();
+        if (file)
+            QVERIFY(dm->Database.scalar(u"PRAGMA freelist_count"_s).toLongLong() > 0);
 
         TFrmDataRebuild frm;
         frm.show();
@@ -83,7 +86,8 @@ private Q_SLOTS:
         QCOMPARE(frm.findChild<QProgressBar*>(u"Gauge"_s)->value(), 23);
         QCOMPARE(frm.findChild<QProgressBar*>(u"Gauge"_s)->maximum(), 23);
         QCOMPARE(Dialogs::shownTexts(), QStringList{u"완료되었습니다."_s});
-        QCOMPARE(dm->Database.scalar(u"PRAGMA freelist_count"_s).toLongLong(), 0);
+        if (file)
+            QCOMPARE(dm->Database.scalar(u"PRAGMA freelist_count"_s).toLongLong(), 0);
         for (TTable* t : dm->tables())
             QVERIFY2(t->active(), qPrintable(t->tableName()));
         QCOMPARE(memberNumbers(), before);
@@ -119,6 +123,8 @@ private Q_SLOTS:
 
     void tableHeldElsewhereIsOpenedAgain()
     {
+        if (dm->Database.isServer())
+            QSKIP("a file held by another program is the embedded engine's own");
         addMembers(3);
         // Another program holds the database for writing; the engine gives up after its wait.
         {
