@@ -182,19 +182,21 @@ int main(int argc, char* argv[])
     dm->DbGomast->setIndexName(u"IGono"_s);
 
     if (wanted(u"checkin"_s)) {
-        // Each round is a new day, so the once-a-day rule lets every check-in through; ours and the plain
-        // work check in on days of their own.
+        // Each round is a new day, so the once-a-day rule lets every check-in through. The desk's check-in
+        // is today's, the newest visit of the member as at a range; the plain work checks in on days before
+        // them all (were its visits newer, the desk's own would land behind them in the history and the
+        // history would read its keys anew, which no check-in at a desk meets).
         PlainCheckIn plainCheckIn(plain);
         const QDateTime start(QDate(2030, 1, 1), QTime(10, 0));
         dm->DbGomast->findKey({Regular});
         const PairTimes t = MedianPair(
             rounds,
             [&](int r) {
-                Clock::setFixed(start.addDays(2 * r));
+                Clock::setFixed(start.addDays(r));
                 if (!CheckIn::period(*dm).accepted)
                     std::fprintf(stderr, "refused on round %d\n", r);
             },
-            [&](int r) { plainCheckIn.run(Regular, start.addDays(2 * r + 1)); });
+            [&](int r) { plainCheckIn.run(Regular, start.addDays(-1 - r)); });
         Report("check-in of a member with 600 visits (server)", t);
     }
 

@@ -10,9 +10,25 @@
 #include "Schema.h"
 #include "Table.h"
 
+#include <QHash>
+#include <QSqlError>
+#include <QSqlQuery>
+
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// The row number a server index ends in, empty for one that needs none. SQLite's indexes end in the row
+// number by themselves; on the server a list read in an index's order and then by row number (a member's
+// visits newest first) is then read in the index's own order instead of being sorted at every read.
+QString rowNumberTail(const SqlDialect& d, const TableDef& table, const IndexDef& index)
+{
+    const QString rowNumber = table.rowNumberField();
+    if (!d.isServer() || index.unique || index.primary || rowNumber.isEmpty() ||
+        index.fields.contains(rowNumber, Qt::CaseInsensitive))
+        return {};
+    return rowNumber;
+}
 
 QString createIndexSql(const SqlDialect& d, const TableDef& table, const IndexDef& index)
 {
@@ -22,6 +38,8 @@ QString createIndexSql(const SqlDialect& d, const TableDef& table, const IndexDe
         const bool text = f && f->isText();
         cols << d.name(f ? f->name : name) + (text ? d.nocase() : QString());
     }
+    if (const QString tail = rowNumberTail(d, table, index); !tail.isEmpty())
+        cols << d.name(tail);
     return (index.unique ? u"CREATE UNIQUE INDEX "_s : u"CREATE INDEX "_s) +
            d.name(SchemaSetup::indexSqlName(table, index)) + u" ON "_s + d.name(table.name) + u" ("_s +
            cols.join(u", "_s) + u')';
@@ -37,12 +55,45 @@ bool needsIndexObject(const TableDef& table, const IndexDef& index)
     return !(index.fields.size() == 1 && index.fields[0].compare(rowNumber, Qt::CaseInsensitive) == 0);
 }
 
+// The last column of each index of a server table, by the index's name in lower case.
+QHash<QString, QString> lastIndexColumns(TDatabase& db, const QString& table)
+{
+    QHash<QString, QString> out;
+    QSqlQuery q(db.connection());
+    q.prepare(
+        u"SELECT lower(i.relname), lower(a.attname) FROM pg_index x JOIN pg_class i ON i.oid = x.indexrelid "
+        "JOIN pg_class t ON t.oid = x.indrelid JOIN pg_namespace n ON n.oid = t.relnamespace "
+        "JOIN pg_attribute a ON a.attrelid = x.indrelid AND a.attnum = x.indkey[x.indnkeyatts - 1] "
+        "WHERE n.nspname = current_schema() AND t.relname = lower(?)"_s);
+    q.addBindValue(table);
+    if (!q.exec())
+        throw EngineError(q.lastError().text());
+    while (q.next())
+        out.insert(q.value(0).toString(), q.value(1).toString());
+    return out;
+}
+
 void createIndexes(TDatabase& db, const TableDef& table)
 {
     const QStringList existing = db.indexNames(table.name);
+    // A server database made before its indexes ended in the row number has them made again, once.
+    const QHash<QString, QString> lastColumns =
+        db.isServer() ? lastIndexColumns(db, table.name) : QHash<QString, QString>();
     for (const IndexDef& ix : table.indexes) {
-        if (needsIndexObject(table, ix) && !existing.contains(SchemaSetup::indexSqlName(table, ix).toLower()))
+        if (!needsIndexObject(table, ix))
+            continue;
+        const QString name = SchemaSetup::indexSqlName(table, ix).toLower();
+        if (!existing.contains(name)) {
             db.exec(createIndexSql(db.dialect(), table, ix));
+            continue;
+        }
+        const QString tail = rowNumberTail(db.dialect(), table, ix).toLower();
+        if (!tail.isEmpty() && lastColumns.value(name) != tail) {
+            TTransaction tx(db);
+            db.exec(u"DROP INDEX "_s + db.dialect().name(name));
+            db.exec(createIndexSql(db.dialect(), table, ix));
+            tx.commit();
+        }
     }
 }
 

@@ -187,6 +187,49 @@ private Q_SLOTS:
         QCOMPARE(db.scalar(u"SELECT count(*) FROM Setup"_s).toInt(), 0);
     }
 
+    // On the server a secondary index ends in the row number, as SQLite's do by themselves, so that a
+    // member's visits newest first are read in the index's order; a database made before that has its
+    // indexes made again at the next start, rows kept.
+    void serverIndexesEndInTheRowNumber()
+    {
+        if (!TestServer::active())
+            QSKIP("SQLite's indexes end in the row number by themselves");
+        TestFolder folder;
+        QVERIFY(Startup::prepareDataFolder().ok);
+        const auto lastColumn = [](TDatabase& db, const QString& index) {
+            return db
+                .scalar(u"SELECT a.attname FROM pg_index x JOIN pg_class i ON i.oid = x.indexrelid "
+                        u"JOIN pg_attribute a ON a.attrelid = x.indrelid AND a.attnum = "
+                        u"x.indkey[x.indnkeyatts - 1] "
+                        u"WHERE i.relname = ?"_s,
+                        {index})
+                .toString();
+        };
+        {
+            TDatabase db;
+            db.open(DataPath);
+            QCOMPARE(lastColumn(db, u"visit_igono_indate"_s), u"no"_s);
+            db.exec(u"INSERT INTO Visit (Gono, InDate) VALUES ('0001', '2024-05-01')"_s);
+            db.exec(u"DROP INDEX visit_igono_indate"_s);
+            db.exec(u"CREATE INDEX visit_igono_indate ON visit (gono, indate)"_s);
+        }
+        QVERIFY(Startup::prepareDataFolder().ok);
+        TDatabase db;
+        db.open(DataPath);
+        QCOMPARE(lastColumn(db, u"visit_igono_indate"_s), u"no"_s);
+        QCOMPARE(db.scalar(u"SELECT count(*) FROM Visit"_s).toInt(), 1);
+        // The history's own read takes the index's order: no sort of the member's visits.
+        db.exec(u"SET enable_seqscan = off"_s);
+        db.exec(u"SET enable_bitmapscan = off"_s);
+        QSqlQuery plan(db.connection());
+        QVERIFY(plan.exec(
+            u"EXPLAIN SELECT no FROM visit WHERE gono = '0001' ORDER BY gono DESC, indate DESC, no DESC"_s));
+        QStringList lines;
+        while (plan.next())
+            lines << plan.value(0).toString();
+        QVERIFY2(!lines.join(u'\n').contains(u"Sort"_s), qPrintable(lines.join(u'\n')));
+    }
+
     // Rows brought in with their row numbers (an import, a restore): the next new row comes after them.
     void newRowsFollowRowsWrittenWithTheirNumbers()
     {
