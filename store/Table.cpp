@@ -352,11 +352,18 @@ void TTable::loadKeys(bool withRows, int knownCount)
     if (m_master && withRows) {
         // A change of member shows the first screen of its detail rows at once: they come with their keys in
         // one statement. A member with more rows (years of visits) has the rest counted on the index; their
-        // keys and rows are read when they are shown, not on every move.
-        QSqlQuery& q = execCached(sql.detailRows, values);
+        // keys and rows are read when they are shown, not on every move. On the server, where each
+        // statement is a round trip, the count comes in the same statement.
+        const bool countAlong = m_db.isServer();
+        QSqlQuery& q = countAlong ? execCached(u"SELECT ("_s + sql.count + u"), "_s + sql.detailRows.mid(7),
+                                               values + values)
+                                  : execCached(sql.detailRows, values);
         QVector<qint64> keys;
+        int total = -1;
         const int n = int(m_fields.size());
-        readEachRow(q, n + 1, [&](QVariant* got) {
+        readEachRow(q, n + 1 + (countAlong ? 1 : 0), [&](QVariant* got) {
+            if (countAlong)
+                total = (got++)->toInt();
             keys.append(got[0].toLongLong());
             QVariant* row = m_cache.slotFor(keys.last(), n).data();
             for (int i = 0; i < n; ++i)
@@ -367,10 +374,12 @@ void TTable::loadKeys(bool withRows, int knownCount)
             m_keys.assign(keys);
             return;
         }
-        QSqlQuery& counted = execCached(sql.count, values);
-        const int total = counted.next() ? counted.value(0).toInt() : int(keys.size());
-        counted.finish();
-        m_keys.resetWithHead(loader, total, KeyPrefix, keys);
+        if (total < 0) {
+            QSqlQuery& counted = execCached(sql.count, values);
+            total = counted.next() ? counted.value(0).toInt() : int(keys.size());
+            counted.finish();
+        }
+        m_keys.resetWithHead(loader, std::max(total, int(keys.size())), KeyPrefix, keys);
         return;
     }
     int count = std::max(0, knownCount);
