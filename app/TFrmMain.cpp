@@ -10,6 +10,7 @@
 #include "Helpers.h"
 #include "ProgramFolder.h"
 #include "SaleInfo.h"
+#include "ServerConnection.h"
 #include "ShellHooks.h"
 #include "SignedFile.h"
 #include "Startup.h"
@@ -255,8 +256,12 @@ void TFrmMain::FormActivate()
     setWindowTitle(sangho);
     m_panels[5]->setText(seller.name + u"  Tel:"_s + seller.tel);
     m_panels[6]->setText(u"버전 : "_s + ProgramVersionText());
-    m_panels[7]->setText(u" 데이터경로 : "_s + QDir::toNativeSeparators(DataPath));
-    m_panels[7]->setToolTip(QDir::toNativeSeparators(DataPath));
+    // A server desk keeps only its settings and photos in the data folder: the panel names the server.
+    const QString where = ServerConnection::configured()
+                              ? ServerConnection::locationText(ServerConnection::settings())
+                              : QDir::toNativeSeparators(DataPath);
+    m_panels[7]->setText(u" 데이터경로 : "_s + where);
+    m_panels[7]->setToolTip(where);
     operatorRefresh();
 }
 

@@ -131,6 +131,14 @@ ServerConnection::Settings ServerConnection::settings()
     return s;
 }
 
+QString ServerConnection::locationText(const Settings& s)
+{
+    if (!s.service.isEmpty())
+        return u"서버 서비스 "_s + s.service;
+    const QString host = s.host.isEmpty() ? u"localhost"_s : s.host;
+    return u"서버 %1 (%2:%3)"_s.arg(s.database, host).arg(s.port);
+}
+
 void ServerConnection::open(QSqlDatabase& db, const Settings& s)
 {
     if (s.service.isEmpty() && (s.database.isEmpty() || s.user.isEmpty()))

@@ -41,6 +41,8 @@ bool configured();
 // share one set of settings, and a backup at each desk's exit would dump the same data again and again.
 bool backsUpAtExit();
 Settings settings();
+// Where the desk's data lives, for the operator: "서버 golf (db.example:5432)", or the service's name.
+QString locationText(const Settings& s);
 
 // A value quoted for libpq's connection string, so that it cannot add options of its own.
 QString quotedValue(const QString& value);

@@ -7,6 +7,7 @@
 #include "InstallSettings.h"
 #include "MinisignTool.h"
 #include "ProgramFolder.h"
+#include "ServerConnection.h"
 #include "ShellHooks.h"
 #include "Startup.h"
 #include "SystemInfo.h"
@@ -141,8 +142,8 @@ private Q_SLOTS:
         QCOMPARE(captions(main.action(u"mnuData"_s)->menu()),
                  (QStringList{u"자료 저장"_s, u"자료 정리"_s, u"자료 복구"_s, u"이전 자료 가져오기"_s,
                               u"금년생일 정리"_s, u"-"_s, u"방문자료 삭제"_s, u"등록자료 삭제"_s,
-                              u"일일입장 삭제"_s, u"판매자료 삭제"_s, u"고객매출자료 삭제"_s, u"-"_s, u"감사 기록"_s,
-                              u"감사 기록 정리"_s}));
+                              u"일일입장 삭제"_s, u"판매자료 삭제"_s, u"고객매출자료 삭제"_s, u"-"_s,
+                              u"감사 기록"_s, u"감사 기록 정리"_s}));
         QCOMPARE(captions(main.action(u"mnuHelp"_s)->menu()),
                  (QStringList{u"About"_s, u"도움말"_s, u"프로그램 업데이트"_s, u"유틸리티 다운로드"_s,
                               u"우편번호 다운로드"_s, u"음성파일 다운로드"_s}));
@@ -286,7 +287,11 @@ private Q_SLOTS:
         QCOMPARE(main.panel(4)->text(), u"판매자"_s);
         QCOMPARE(main.panel(5)->text(), u"한빛시스템  Tel:"_s + InstallSettings::saleInfoDefault(u"Tel"_s));
         QVERIFY(main.panel(6)->text().startsWith(u"버전 : "_s));
-        QCOMPARE(main.panel(7)->text(), u" 데이터경로 : "_s + QDir::toNativeSeparators(DataPath));
+        if (TestServer::active()) // the server, named by its database
+            QCOMPARE(main.panel(7)->text(), u" 데이터경로 : 서버 %1 (%2:5432)"_s.arg(
+                                                ServerConnection::settings().database, TestServer::folder()));
+        else
+            QCOMPARE(main.panel(7)->text(), u" 데이터경로 : "_s + QDir::toNativeSeparators(DataPath));
         QCOMPARE(main.picture().size(), QSize(64, 48));
         QVERIFY(main.windowState() & Qt::WindowMaximized);
     }
