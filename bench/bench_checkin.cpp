@@ -55,8 +55,10 @@ int main(int argc, char* argv[])
 
     PlainDatabase p(file);
     PlainCheckIn plain(p);
-    // Each round is a new day, so the once-a-day rule lets every check-in through; ours and the plain work
-    // check in on days of their own.
+    // Each round is a new day, so the once-a-day rule lets every check-in through. The desk's check-in is
+    // today's, the newest visit of the member as at a range; the plain work checks in on days before them
+    // all (were its visits newer, the desk's own would land behind them in the history, which then reads
+    // its keys anew: no check-in at a desk meets that).
     const QDateTime start(QDate(2030, 1, 1), QTime(10, 0));
     const int rounds = 61;
 
@@ -66,11 +68,11 @@ int main(int argc, char* argv[])
     const PairTimes checkIn = MedianPair(
         rounds,
         [&](int r) {
-            Clock::setFixed(start.addDays(2 * r));
+            Clock::setFixed(start.addDays(r));
             if (!CheckIn::period(dm).accepted)
                 std::fprintf(stderr, "refused on round %d\n", r);
         },
-        [&](int r) { plain.run(Regular, start.addDays(2 * r + 1)); });
+        [&](int r) { plain.run(Regular, start.addDays(-1 - r)); });
     Report("check-in of a member with 600 visits (durable)", checkIn);
     std::printf("(audit entries written: %lld, expected %d)\n", AuditEntries(p) - entries, 2 * 2 * rounds);
     // The decision alone: a second check-in the same day is refused before any write.
@@ -85,10 +87,10 @@ int main(int argc, char* argv[])
     const PairTimes card = MedianPair(
         rounds,
         [&](int r) {
-            Clock::setFixed(later.addDays(2 * r));
+            Clock::setFixed(later.addDays(r));
             line->swipe("\r");
         },
-        [&](int r) { plain.run(Regular, later.addDays(2 * r + 1)); },
+        [&](int r) { plain.run(Regular, start.addDays(-1 - rounds - r)); },
         [&](int, bool ours) {
             if (ours) {
                 // The desk stands on another member; the card's number came before its carriage return.
