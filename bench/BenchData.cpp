@@ -1,6 +1,7 @@
 #include "BenchData.h"
 
 #include "AppState.h"
+#include "DataSet.h"
 #include "Database.h"
 #include "EngineError.h"
 #include "ProgramFolder.h"
@@ -480,6 +481,19 @@ std::vector<QSqlQuery> HistoryQueries(const PlainDatabase& p)
     for (const QString& t : {u"Visit"_s, u"Registry"_s, u"Inout"_s, u"Inout3"_s, u"RacaUsed"_s})
         queries.push_back(p.prepare(u"SELECT * FROM "_s + t + u" WHERE Gono = ? ORDER BY Gono, No"_s));
     return queries;
+}
+
+int FirstScreen(TDataSet& ds)
+{
+    int cells = 0;
+    const int rows = std::min(Screen, ds.recordCount());
+    for (int r = 0; r < rows; ++r) {
+        for (int f = 0; f < ds.fieldCount(); ++f) {
+            if (!ds.fieldDef(f).hidden)
+                cells += int(ds.displayText(r, f).size() > 0);
+        }
+    }
+    return cells;
 }
 
 int ReadAll(QSqlQuery& q, int limit)

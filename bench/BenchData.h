@@ -93,6 +93,14 @@ qint64 AuditEntries(const PlainDatabase& p);
 // in the tables' order.
 std::vector<QSqlQuery> HistoryQueries(const PlainDatabase& p);
 
+class TDataSet;
+
+constexpr int Screen = 40; // rows in the first screen of a maximised viewer
+
+// What a viewer's first paint reads of a component: the count and every visible cell of the first screen;
+// returns the cells that hold text.
+int FirstScreen(TDataSet& ds);
+
 // Reads the rows of an executed statement (at most `limit`), every column of each; returns the count.
 int ReadAll(QSqlQuery& q, int limit = -1);
 // Binds, runs and reads.

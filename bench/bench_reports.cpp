@@ -30,23 +30,6 @@ using namespace Qt::StringLiterals;
 // so everything runs on a copy.
 namespace {
 
-constexpr int Screen = 40; // rows in the first screen of a maximised viewer
-
-// What the viewer's first paint reads: the count and every visible cell of the first screen.
-int firstScreen(TDataSet& ds)
-{
-    int cells = 0;
-    (void)ds.recordCount();
-    const int rows = std::min(Screen, ds.recordCount());
-    for (int r = 0; r < rows; ++r) {
-        for (int f = 0; f < ds.fieldCount(); ++f) {
-            if (!ds.fieldDef(f).hidden)
-                cells += int(ds.displayText(r, f).size() > 0);
-        }
-    }
-    return cells;
-}
-
 int plainFirstScreen(PlainDatabase& p, const QString& where, const QVariantList& values, const QString& order,
                      const QString& table)
 {
@@ -118,7 +101,7 @@ int main(int argc, char* argv[])
             7,
             [&](int) {
                 ReportRunner::run(dm, request(401));
-                firstScreen(*dm.QrAnalyze);
+                FirstScreen(*dm.QrAnalyze);
             },
             [&](int) { plainFirstScreen(plain, visitsWhere, allDays, {}, u"Visit"_s); });
         Report("report 401 over all visits: count + first screen", t);
@@ -132,7 +115,7 @@ int main(int argc, char* argv[])
             7,
             [&](int) {
                 ReportRunner::run(dm, r);
-                firstScreen(*dm.QrAnalyze);
+                FirstScreen(*dm.QrAnalyze);
             },
             [&](int) {
                 plainFirstScreen(plain, visitsWhere + u" AND (Gono >= ?) AND (Gono <= ?)"_s,
@@ -148,7 +131,7 @@ int main(int argc, char* argv[])
             5,
             [&](int) {
                 ReportRunner::run(dm, r);
-                firstScreen(*dm.QrAnalyze);
+                FirstScreen(*dm.QrAnalyze);
             },
             [&](int) {
                 plainFirstScreen(plain, visitsWhere, allDays, u" ORDER BY Name DESC"_s, u"Visit"_s);
@@ -163,7 +146,7 @@ int main(int argc, char* argv[])
             [&](int) {
                 for (int k = 0; k < Openings; ++k) {
                     ReportRunner::run(dm, request(101));
-                    firstScreen(*dm.QrAnalyze);
+                    FirstScreen(*dm.QrAnalyze);
                 }
             },
             [&](int) {

@@ -40,7 +40,6 @@ namespace {
 const QString BenchDatabase = u"drivana_bench"_s;
 const QString Regular = GeneratedNumber(4242);
 const QString Other = GeneratedNumber(4243);
-constexpr int Screen = 40; // rows in the first screen of a maximised viewer
 
 QString readPassword(const QString& cluster)
 {
@@ -70,20 +69,6 @@ void writeInstallIni(const QString& programFolder, const QString& cluster)
     ini.writeString(u"Database"_s, u"Database"_s, BenchDatabase);
     ini.writeString(u"Database"_s, u"User"_s, u"drivana"_s);
     ini.writeString(u"Database"_s, u"PasswordFile"_s, cluster + u"/pwfile"_s);
-}
-
-// What the viewer's first paint reads: the count and every visible cell of the first screen.
-int firstScreen(TDataSet& ds)
-{
-    int cells = 0;
-    const int rows = std::min(Screen, ds.recordCount());
-    for (int r = 0; r < rows; ++r) {
-        for (int f = 0; f < ds.fieldCount(); ++f) {
-            if (!ds.fieldDef(f).hidden)
-                cells += int(ds.displayText(r, f).size() > 0);
-        }
-    }
-    return cells;
 }
 
 // The other desk: a visit of the regular written and committed by a plain connection.
@@ -214,7 +199,7 @@ int main(int argc, char* argv[])
             7,
             [&](int) {
                 ReportRunner::run(*dm, r);
-                firstScreen(*dm->QrAnalyze);
+                FirstScreen(*dm->QrAnalyze);
             },
             [&](int) {
                 ExecRead(count, allDays);
@@ -258,7 +243,7 @@ int main(int argc, char* argv[])
                 std::fprintf(stderr, "this desk never showed the visit of round %d\n", r);
                 return 1;
             }
-            firstScreen(*dm->DbVisit);
+            FirstScreen(*dm->DbVisit);
             ours.push_back(clock.nsecsElapsed() / 1000.0);
         }
         dm.reset();

@@ -2,6 +2,7 @@
 
 #include "AuditTrail.h"
 #include "Clock.h"
+#include "Conflict.h"
 #include "Database.h"
 #include "EngineError.h"
 #include "IniFile.h"
@@ -67,7 +68,7 @@ QHash<QString, QString> lastIndexColumns(TDatabase& db, const QString& table)
         "WHERE n.nspname = current_schema() AND t.relname = lower(?)"_s);
     q.addBindValue(table);
     if (!q.exec())
-        throw EngineError(q.lastError().text());
+        ThrowSqlError(q.lastError());
     while (q.next())
         out.insert(q.value(0).toString(), q.value(1).toString());
     return out;
@@ -75,10 +76,11 @@ QHash<QString, QString> lastIndexColumns(TDatabase& db, const QString& table)
 
 void createIndexes(TDatabase& db, const TableDef& table)
 {
-    const QStringList existing = db.indexNames(table.name);
-    // A server database made before its indexes ended in the row number has them made again, once.
+    // On the server the indexes come with their last columns: a database made before its indexes ended in
+    // the row number has them made again, once.
     const QHash<QString, QString> lastColumns =
         db.isServer() ? lastIndexColumns(db, table.name) : QHash<QString, QString>();
+    const QStringList existing = db.isServer() ? lastColumns.keys() : db.indexNames(table.name);
     for (const IndexDef& ix : table.indexes) {
         if (!needsIndexObject(table, ix))
             continue;

@@ -355,9 +355,11 @@ void TTable::loadKeys(bool withRows, int knownCount)
         // keys and rows are read when they are shown, not on every move. On the server, where each
         // statement is a round trip, the count comes in the same statement.
         const bool countAlong = m_db.isServer();
-        QSqlQuery& q = countAlong ? execCached(u"SELECT ("_s + sql.count + u"), "_s + sql.detailRows.mid(7),
-                                               values + values)
-                                  : execCached(sql.detailRows, values);
+        static const QString select = u"SELECT "_s;
+        QSqlQuery& q =
+            countAlong ? execCached(select + u'(' + sql.count + u"), "_s + sql.detailRows.mid(select.size()),
+                                    values + values)
+                       : execCached(sql.detailRows, values);
         QVector<qint64> keys;
         int total = -1;
         const int n = int(m_fields.size());

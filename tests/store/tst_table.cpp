@@ -79,6 +79,20 @@ class TestTable : public QObject
         tx.commit();
     }
 
+    // `rows` numbered members in member number order (newest first when `descending`), opened; with
+    // `lastStretchRead` the keys at the far end were read too.
+    void openNumbered(TTable& t, int rows, bool descending, bool lastStretchRead)
+    {
+        membersNumbered(rows);
+        t.setIndexName(u"IGono"_s);
+        t.setDescending(descending);
+        t.open();
+        if (lastStretchRead) {
+            t.last();
+            t.first();
+        }
+    }
+
 private Q_SLOTS:
     void init()
     {
@@ -472,14 +486,8 @@ private Q_SLOTS:
     {
         QFETCH(int, rows);
         QFETCH(bool, lastStretchRead);
-        membersNumbered(rows);
         TTable t(*db, u"GoMast"_s);
-        t.setIndexName(u"IGono"_s);
-        t.open();
-        if (lastStretchRead) {
-            t.last();
-            t.first();
-        }
+        openNumbered(t, rows, false, lastStretchRead);
         addMember(t, gono(rows), u"new"_s);
         QCOMPARE(t.recordCount(), rows + 1);
         QCOMPARE(t.recNo(), rows);
@@ -505,15 +513,8 @@ private Q_SLOTS:
     {
         QFETCH(int, rows);
         QFETCH(bool, lastStretchRead);
-        membersNumbered(rows);
         TTable t(*db, u"GoMast"_s);
-        t.setIndexName(u"IGono"_s);
-        t.setDescending(true);
-        t.open();
-        if (lastStretchRead) {
-            t.last();
-            t.first();
-        }
+        openNumbered(t, rows, true, lastStretchRead);
         addMember(t, gono(rows), u"new"_s);
         QCOMPARE(t.recordCount(), rows + 1);
         QCOMPARE(t.recNo(), 0);
